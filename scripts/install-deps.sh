@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package needed to build, run and test Fennow.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config make git
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # headless display for tests that need a real X server
+  xvfb xauth
+  # named time zones for the time model's tests
+  tzdata
+  # media: FFmpeg (with libx264 inside libavcodec) and OpenCV's optical flow
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavfilter-dev
+  libopencv-core-dev libopencv-imgproc-dev libopencv-video-dev
+  # fonts used by labels and drawn pictures
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -15,8 +15,8 @@ namespace stage {
 // scenes). QPainter's CompositionMode_Plus saturates before it applies the
 // painter's opacity (0.5 * red plus 0.5 * blue gives alpha 0.75, not 1), so
 // the weighted sum is done here, with 16 fractional bits per channel and one
-// rounding at the end. The sum is formed row by row when it is drawn, so no
-// full-size layer is ever allocated.
+// rounding at the end. The sum is formed pixel by pixel as it is drawn, so
+// no full-size layer is ever allocated.
 class AdditiveLayer {
 public:
     explicit AdditiveLayer(QSize size);
@@ -35,10 +35,10 @@ private:
     struct Part {
         QImage picture;
         QPoint offset;
-        uint32_t weight; // 16.16
+        uint64_t weight; // 16.16
     };
-    template <typename Row>
-    void forEachRow(Row&& row) const;
+    template <bool Blend>
+    void composite(uchar* bits, qsizetype stride, QPoint at, QRect clip) const;
 
     QSize m_size;
     std::vector<Part> m_parts;

@@ -316,7 +316,11 @@ private:
         const Tint tint = tintOf(sprite);
 
         if (!shader && !hasTexture) {
-            drawSolid(sprite, item, uvToDevice, aligned, warped);
+            // Only a sprite without any texture is a plain colour; an empty
+            // picture draws nothing.
+            if (!texture) {
+                drawSolid(sprite, item, uvToDevice, aligned, warped);
+            }
             return;
         }
         if (shader) {

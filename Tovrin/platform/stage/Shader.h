@@ -26,10 +26,12 @@ using ShaderPtr = std::shared_ptr<Shader>;
 //
 // A mix shader is a weighted sum of textures placed in rectangles of the
 // sprite: output = alpha * sum(weight_i * texture_i at the rectangle's
-// coordinates), transparent outside a rectangle. The renderer draws it
-// without per-pixel code: each texture, scaled to the display, drawn with its
-// weight as opacity and added (CompositionMode_Plus) into a cleared layer,
-// which then goes over the scene. The general path gives the same pixels.
+// coordinates), transparent outside a rectangle. For a sprite that is only
+// scaled and moved (no rotation, no warp) the renderer runs no per-pixel
+// shader code: each texture, already scaled to the display (and cached),
+// is added with its weight into a cleared layer (see AdditiveLayer), which
+// then goes over the scene. Otherwise the same sum runs per pixel; both ways
+// give the same pixels within 1/255.
 class Shader {
 public:
     using PixelFunction = std::function<QVector4D(float u, float v)>;

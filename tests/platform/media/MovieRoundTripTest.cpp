@@ -117,6 +117,10 @@ TEST_F(MovieRoundTrip, SameFramesGiveTheSameBytes) {
     EXPECT_EQ(a, readAll(path("b.mov")));
     EXPECT_FALSE(a.contains("Lavf"));
     EXPECT_FALSE(a.contains("Lavc"));
+    // The movie header's creation and modification times are left at zero.
+    const int mvhd = a.indexOf("mvhd");
+    ASSERT_GT(mvhd, 0);
+    EXPECT_EQ(a.mid(mvhd + 8, 8), QByteArray(8, '\0'));
 }
 
 TEST_F(MovieRoundTrip, ReaderErrorsNameTheFile) {

@@ -3,6 +3,7 @@
 
 #include "TestFrames.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,25 +40,49 @@ protected:
     QTemporaryDir dir;
 };
 
-// A QuickTime file with one audio track and no video.
-void writeAudioOnlyMovie(const QString& file) {
+// A QuickTime file whose first track is sound; with `videoFrames`, a second
+// track holds that many PNG pictures (drawFrame(0), drawFrame(1), ...).
+void writeMovieWithSoundFirst(const QString& file, int videoFrames) {
     AVFormatContext* format = nullptr;
     ASSERT_GE(avformat_alloc_output_context2(&format, nullptr, "mov", nullptr), 0);
-    AVStream* stream = avformat_new_stream(format, nullptr);
-    stream->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
-    stream->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
-    stream->codecpar->sample_rate = 8000;
-    stream->codecpar->ch_layout = AV_CHANNEL_LAYOUT_MONO;
-    stream->codecpar->bits_per_coded_sample = 16;
-    stream->time_base = AVRational{1, 8000};
+    AVStream* sound = avformat_new_stream(format, nullptr);
+    sound->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+    sound->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+    sound->codecpar->sample_rate = 8000;
+    sound->codecpar->ch_layout = AV_CHANNEL_LAYOUT_MONO;
+    sound->codecpar->bits_per_coded_sample = 16;
+    sound->time_base = AVRational{1, 8000};
+    AVStream* video = nullptr;
+    if (videoFrames > 0) {
+        video = avformat_new_stream(format, nullptr);
+        video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        video->codecpar->codec_id = AV_CODEC_ID_PNG;
+        video->codecpar->width = 64;
+        video->codecpar->height = 48;
+        video->time_base = AVRational{1, 24};
+    }
     ASSERT_GE(avio_open(&format->pb, file.toUtf8().constData(), AVIO_FLAG_WRITE), 0);
     ASSERT_GE(avformat_write_header(format, nullptr), 0);
     AVPacket* packet = av_packet_alloc();
     for (int i = 0; i < 3; ++i) {
         ASSERT_GE(av_new_packet(packet, 1600), 0);
         std::fill_n(packet->data, 1600, uint8_t(0));
-        packet->pts = packet->dts = i * 800;
-        packet->duration = 800;
+        packet->stream_index = sound->index;
+        packet->pts = packet->dts = av_rescale_q(i * 800, AVRational{1, 8000}, sound->time_base);
+        packet->duration = av_rescale_q(800, AVRational{1, 8000}, sound->time_base);
+        ASSERT_GE(av_interleaved_write_frame(format, packet), 0);
+    }
+    for (int i = 0; i < videoFrames; ++i) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(drawFrame(i).save(&buffer, "PNG"));
+        ASSERT_GE(av_new_packet(packet, static_cast<int>(png.size())), 0);
+        std::copy(png.begin(), png.end(), packet->data);
+        packet->stream_index = video->index;
+        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, 24}, video->time_base);
+        packet->duration = av_rescale_q(1, AVRational{1, 24}, video->time_base);
+        packet->flags |= AV_PKT_FLAG_KEY;
         ASSERT_GE(av_interleaved_write_frame(format, packet), 0);
     }
     av_packet_free(&packet);
@@ -129,7 +154,7 @@ TEST_F(MovieRoundTrip, ReaderErrorsNameTheFile) {
     QImage still(8, 8, QImage::Format_ARGB32);
     still.fill(Qt::red);
     still.save(path("still.png"));
-    writeAudioOnlyMovie(path("sound.mov"));
+    writeMovieWithSoundFirst(path("sound.mov"), 0);
 
     const struct {
         const char* file;
@@ -145,6 +170,20 @@ TEST_F(MovieRoundTrip, ReaderErrorsNameTheFile) {
         EXPECT_FALSE(MovieReader::open(file, &error)) << c.file;
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(c.expected))) << error.toStdString();
+    }
+}
+
+TEST_F(MovieRoundTrip, TheFirstVideoTrackIsReadWhenSoundComesFirst) {
+    const QString file = path("mixed.mov");
+    writeMovieWithSoundFirst(file, 4);
+    QString error;
+    std::optional<MovieReader> movie = MovieReader::open(file, &error);
+    ASSERT_TRUE(movie) << error.toStdString();
+    ASSERT_EQ(movie->frameCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        std::optional<QImage> picture = movie->frames()[i]->decode(&error);
+        ASSERT_TRUE(picture) << error.toStdString();
+        EXPECT_EQ(*picture, drawFrame(i)) << "frame " << i;
     }
 }
 

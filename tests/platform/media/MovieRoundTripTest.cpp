@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -87,6 +88,64 @@ void writeMovieWithSoundFirst(const QString& file, int videoFrames) {
     }
     av_packet_free(&packet);
     ASSERT_GE(av_write_trailer(format), 0);
+    avio_closep(&format->pb);
+    avformat_free_context(format);
+}
+
+// A QuickTime Animation (run-length, 32-bit ARGB) movie of drawFrame(0 ...).
+void writeAnimationCodecMovie(const QString& file, int frames) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_QTRLE);
+    ASSERT_TRUE(codec);
+    AVCodecContext* encoder = avcodec_alloc_context3(codec);
+    encoder->width = 64;
+    encoder->height = 48;
+    encoder->pix_fmt = AV_PIX_FMT_ARGB;
+    encoder->time_base = AVRational{1, 24};
+    encoder->gop_size = 1; // every frame stands alone
+    ASSERT_GE(avcodec_open2(encoder, codec, nullptr), 0);
+    AVFormatContext* format = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&format, nullptr, "mov", nullptr), 0);
+    AVStream* stream = avformat_new_stream(format, nullptr);
+    stream->time_base = encoder->time_base;
+    avcodec_parameters_from_context(stream->codecpar, encoder);
+    ASSERT_GE(avio_open(&format->pb, file.toUtf8().constData(), AVIO_FLAG_WRITE), 0);
+    ASSERT_GE(avformat_write_header(format, nullptr), 0);
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_ARGB;
+    frame->width = 64;
+    frame->height = 48;
+    ASSERT_GE(av_frame_get_buffer(frame, 0), 0);
+    AVPacket* packet = av_packet_alloc();
+    auto drain = [&] {
+        while (avcodec_receive_packet(encoder, packet) >= 0) {
+            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            av_interleaved_write_frame(format, packet);
+        }
+    };
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_GE(av_frame_make_writable(frame), 0);
+        const QImage straight = drawFrame(i).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 48; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+            uint8_t* out = frame->data[0] + y * frame->linesize[0];
+            for (int x = 0; x < 64; ++x) {
+                out[4 * x] = uint8_t(qAlpha(in[x]));
+                out[4 * x + 1] = uint8_t(qRed(in[x]));
+                out[4 * x + 2] = uint8_t(qGreen(in[x]));
+                out[4 * x + 3] = uint8_t(qBlue(in[x]));
+            }
+        }
+        frame->pts = i;
+        ASSERT_GE(avcodec_send_frame(encoder, frame), 0);
+        drain();
+    }
+    avcodec_send_frame(encoder, nullptr);
+    drain();
+    ASSERT_GE(av_write_trailer(format), 0);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&encoder);
     avio_closep(&format->pb);
     avformat_free_context(format);
 }
@@ -183,6 +242,22 @@ TEST_F(MovieRoundTrip, TheFirstVideoTrackIsReadWhenSoundComesFirst) {
     for (int i = 0; i < 4; ++i) {
         std::optional<QImage> picture = movie->frames()[i]->decode(&error);
         ASSERT_TRUE(picture) << error.toStdString();
+        EXPECT_EQ(*picture, drawFrame(i)) << "frame " << i;
+    }
+}
+
+TEST_F(MovieRoundTrip, OtherPixelLayoutsArePremultipliedToo) {
+    // QuickTime Animation decodes to ARGB, which goes through libswscale.
+    const QString file = path("animation.mov");
+    writeAnimationCodecMovie(file, 3);
+    QString error;
+    std::optional<MovieReader> movie = MovieReader::open(file, &error);
+    ASSERT_TRUE(movie) << error.toStdString();
+    ASSERT_EQ(movie->frameCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        std::optional<QImage> picture = movie->frames()[i]->decode(&error);
+        ASSERT_TRUE(picture) << error.toStdString();
+        EXPECT_EQ(picture->format(), QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(*picture, drawFrame(i)) << "frame " << i;
     }
 }

@@ -78,14 +78,12 @@ void Rasterizer::setClip(const QRect& clip) {
 template <typename Shade>
 void Rasterizer::raster(const Vertex& va, const Vertex& vb, const Vertex& vc, Shade&& shade) const {
     Fixed a = snap(va.position), b = snap(vb.position), c = snap(vc.position);
-    QPointF uvA = va.uv, uvB = vb.uv, uvC = vc.uv;
     int64_t area = edge(a, b, c.x, c.y);
     if (area == 0) {
         return;
     }
     if (area < 0) {
         std::swap(b, c);
-        std::swap(uvB, uvC);
         area = -area;
     }
     const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
@@ -112,21 +110,38 @@ void Rasterizer::raster(const Vertex& va, const Vertex& vb, const Vertex& vc, Sh
     int64_t rowA = edge(b, c, px0, py0);
     int64_t rowB = edge(c, a, px0, py0);
     int64_t rowC = edge(a, b, px0, py0);
-    const double invArea = 1.0 / static_cast<double>(area);
+    // Texture coordinates are an affine function of the pixel centre, solved
+    // from the exact (unsnapped) vertices, so a quad's two triangles and a
+    // pre-scaled picture of the same quad sample at the same coordinates.
+    const QPointF p0 = va.position, p1 = vb.position, p2 = vc.position;
+    const QPointF t0 = va.uv, t1 = vb.uv, t2 = vc.uv;
+    const double ex1 = p1.x() - p0.x(), ey1 = p1.y() - p0.y();
+    const double ex2 = p2.x() - p0.x(), ey2 = p2.y() - p0.y();
+    const double det = ex1 * ey2 - ex2 * ey1;
+    if (det == 0) {
+        return;
+    }
+    auto solve = [&](double f0, double f1, double f2, double& ax, double& ay, double& c) {
+        ax = ((f1 - f0) * ey2 - (f2 - f0) * ey1) / det;
+        ay = ((f2 - f0) * ex1 - (f1 - f0) * ex2) / det;
+        c = f0 - ax * p0.x() - ay * p0.y();
+    };
+    double uA, uB, uC, vA, vB, vC;
+    solve(t0.x(), t1.x(), t2.x(), uA, uB, uC);
+    solve(t0.y(), t1.y(), t2.y(), vA, vB, vC);
     const qsizetype stride = m_target.bytesPerLine();
     uchar* bits = m_target.bits();
     for (int y = y0; y <= y1; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
         int64_t wA = rowA, wB = rowB, wC = rowC;
+        const double cy = y + 0.5;
         for (int x = x0; x <= x1; ++x) {
             const bool inside = (wA > 0 || (wA == 0 && tieA)) && (wB > 0 || (wB == 0 && tieB)) &&
                                 (wC > 0 || (wC == 0 && tieC));
             if (inside) {
-                const double la = static_cast<double>(wA) * invArea;
-                const double lb = static_cast<double>(wB) * invArea;
-                const double lc = 1.0 - la - lb;
-                const float u = static_cast<float>(uvA.x() * la + uvB.x() * lb + uvC.x() * lc);
-                const float v = static_cast<float>(uvA.y() * la + uvB.y() * lb + uvC.y() * lc);
+                const double cx = x + 0.5;
+                const float u = static_cast<float>(uA * cx + uB * cy + uC);
+                const float v = static_cast<float>(vA * cx + vB * cy + vC);
                 shade(line[x], u, v);
             }
             wA += stepAx;

@@ -1,5 +1,6 @@
 #include "platform/stage/Renderer.h"
 
+#include "platform/stage/AdditiveLayer.h"
 #include "platform/stage/CropNode.h"
 #include "platform/stage/LabelNode.h"
 #include "platform/stage/Rasterizer.h"
@@ -407,47 +408,33 @@ private:
         if (visible.isEmpty()) {
             return;
         }
-        QImage& layer = scratch(visible.size());
-        layer.fill(0);
-        {
-            QPainter p(&layer);
-            p.setCompositionMode(QPainter::CompositionMode_Plus);
-            for (const Shader::MixLayer& mix : shader.mixLayers(inputs)) {
-                const float weight = mix.weight * inputs.alpha();
-                if (!mix.texture || mix.texture->isEmpty() || mix.rect.width() <= 0 ||
-                    mix.rect.height() <= 0 || weight <= 0) {
-                    continue;
-                }
-                // Pixels whose sprite coordinate falls in the layer's rectangle.
-                const QTransform unitToSprite(mix.rect.width(), 0, 0, mix.rect.height(),
-                                              mix.rect.x(), mix.rect.y());
-                const QTransform layerUvToDevice = unitToSprite * uvToDevice;
-                const QTransform deviceToLayerUv = deviceToUv * unitToSprite.inverted();
-                QRect box = centreBox(layerUvToDevice.mapRect(QRectF(0, 0, 1, 1)))
-                                .adjusted(-1, -1, 1, 1)
-                                .intersected(visible);
-                if (box.isEmpty()) {
-                    continue;
-                }
-                const QImage picture = scaledPicture(mix.texture, box, deviceToLayerUv, Tint());
-                p.setOpacity(std::min(weight, 1.0f));
-                p.drawImage(box.topLeft() - visible.topLeft(), picture);
+        AdditiveLayer layer(visible.size());
+        for (const Shader::MixLayer& mix : shader.mixLayers(inputs)) {
+            const float weight = mix.weight * inputs.alpha();
+            if (!mix.texture || mix.texture->isEmpty() || mix.rect.width() <= 0 ||
+                mix.rect.height() <= 0 || weight <= 0) {
+                continue;
             }
+            // Pixels whose sprite coordinate falls in the layer's rectangle.
+            const QTransform unitToSprite(mix.rect.width(), 0, 0, mix.rect.height(), mix.rect.x(),
+                                          mix.rect.y());
+            const QTransform layerUvToDevice = unitToSprite * uvToDevice;
+            const QTransform deviceToLayerUv = deviceToUv * unitToSprite.inverted();
+            const QRect box = centreBox(layerUvToDevice.mapRect(QRectF(0, 0, 1, 1)))
+                                  .adjusted(-1, -1, 1, 1)
+                                  .intersected(visible);
+            if (box.isEmpty()) {
+                continue;
+            }
+            const QImage picture = scaledPicture(mix.texture, box, deviceToLayerUv, Tint());
+            layer.add(picture, box.topLeft() - visible.topLeft(), weight);
         }
         QPainter p(&m_target);
-        p.drawImage(visible.topLeft(), layer);
-    }
-
-    QImage& scratch(QSize size) {
-        if (m_scratch.size() != size) {
-            m_scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        }
-        return m_scratch;
+        p.drawImage(visible.topLeft(), layer.toImage());
     }
 
     const Renderer& m_renderer;
     QImage& m_target;
-    QImage m_scratch;
 };
 
 // FNV-1a over the values that decide the picture.

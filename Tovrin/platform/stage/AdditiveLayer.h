@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+#include <cstdint>
+#include <vector>
+
+namespace stage {
+
+// A cleared layer into which pictures are added, each scaled by a weight:
+// layer = sum(weight_i * picture_i), per premultiplied channel, saturating at
+// 1. Used for cross-fades (the two-texture mix of shaders, and fades between
+// scenes). QPainter's CompositionMode_Plus saturates before it applies the
+// painter's opacity (0.5 * red plus 0.5 * blue gives alpha 0.75, not 1), so
+// the weighted sum is done here, with 16 fractional bits per channel, and
+// rounded once at the end.
+class AdditiveLayer {
+public:
+    explicit AdditiveLayer(QSize size);
+
+    QSize size() const { return m_size; }
+    // Adds `picture` (premultiplied ARGB32) with its top-left corner at
+    // `offset`, scaled by `weight` (clamped to 0..1).
+    void add(const QImage& picture, QPoint offset, float weight);
+    QImage toImage() const;
+
+private:
+    QSize m_size;
+    std::vector<uint32_t> m_sums; // 4 per pixel: b, g, r, a in 16.16
+};
+
+} // namespace stage

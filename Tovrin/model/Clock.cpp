@@ -1,0 +1,5 @@
+#include "model/Clock.h"
+
+Clock systemClock() {
+    return [] { return Instant::fromDateTime(QDateTime::currentDateTimeUtc()); };
+}

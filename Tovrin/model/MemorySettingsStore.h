@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/SettingsStore.h"
+
+#include <QMap>
+#include <QVariant>
+
+// Settings held in memory, for tests and for runs that must not touch the
+// user's file. Values keep their kind; setRaw stores a value of any kind and
+// failSync makes every sync report an error.
+class MemorySettingsStore : public SettingsStore {
+public:
+    std::optional<QByteArray> data(const QString& key) const override;
+    std::optional<qint64> integer(const QString& key) const override;
+    std::optional<double> number(const QString& key) const override;
+    std::optional<bool> boolean(const QString& key) const override;
+    bool contains(const QString& key) const override;
+
+    void setData(const QString& key, const QByteArray& value) override;
+    void setInteger(const QString& key, qint64 value) override;
+    void setNumber(const QString& key, double value) override;
+    void setBoolean(const QString& key, bool value) override;
+    void remove(const QString& key) override;
+
+    bool sync() override;
+
+    void setRaw(const QString& key, const QVariant& value) { values_[key] = value; }
+    QVariant raw(const QString& key) const { return values_.value(key); }
+    // While set, every sync() reports an error (a full disk, a read-only file).
+    bool failSync = false;
+    // Successful syncs so far.
+    int syncCount = 0;
+
+private:
+    QMap<QString, QVariant> values_;
+};

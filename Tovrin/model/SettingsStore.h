@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The user's key-value settings (the household documents, the size level, the
+// panel position and the preferences). Reads return nothing when the entry is
+// missing or does not hold the asked kind of value.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    // A byte-array entry; entries of any other kind count as missing.
+    virtual std::optional<QByteArray> data(const QString& key) const = 0;
+    // An integer entry, or a text that parses as a whole integer.
+    virtual std::optional<qint64> integer(const QString& key) const = 0;
+    // A number entry, or a text that parses as a finite number.
+    virtual std::optional<double> number(const QString& key) const = 0;
+    // A Boolean entry, or the text "true" or "false".
+    virtual std::optional<bool> boolean(const QString& key) const = 0;
+    virtual bool contains(const QString& key) const = 0;
+
+    virtual void setData(const QString& key, const QByteArray& value) = 0;
+    virtual void setInteger(const QString& key, qint64 value) = 0;
+    virtual void setNumber(const QString& key, double value) = 0;
+    virtual void setBoolean(const QString& key, bool value) = 0;
+    virtual void remove(const QString& key) = 0;
+
+    // Writes pending changes to storage; false when they could not be written.
+    virtual bool sync() = 0;
+};

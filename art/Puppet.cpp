@@ -287,7 +287,8 @@ void Puppet::drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int sid
     QPointF hc = seat * (1 - L) + flat * L;
     double rx = (0.46 * (1 - L) + 0.62 * L) * pose.hipR;
     double ry = (0.6 * (1 - L) + 0.4 * L) * pose.hipR;
-    QPointF paw(side < 0 ? pose.hLx : pose.hRx, (side < 0 ? pose.hLy : pose.hRy) + 11);
+    const double hry = style_.cat ? 11 : 13;
+    QPointF paw(side < 0 ? pose.hLx : pose.hRx, (side < 0 ? pose.hLy : pose.hRy) + hry + 1.5);
     QColor c = (pose.side > 0.5 && side < 0) ? style_.coatShade : style_.coat;
     QColor pc = style_.pointed ? style_.coatShade : c;
     double w = style_.cat ? 26 : 32;
@@ -296,14 +297,16 @@ void Puppet::drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int sid
     leg.lineTo(paw + QPointF(0, 4));
     fill(p, strokeOf(leg, w), c);
     fill(p, ellipse(hc, rx, ry), c);
-    QPainterPath foot = ellipse(paw, style_.cat ? 20 : 25, style_.cat ? 11 : 13);
+    QPainterPath foot = ellipse(paw, style_.cat ? 20 : 25, hry);
     fill(p, foot, style_.cat && !style_.pointed ? style_.cream : pc);
 }
 
 void Puppet::drawFrontLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const {
     QPointF shoulder = j.chest + dir(j.bodyAng + 90) * (side * 0.48 * pose.chestR) +
                        dir(j.bodyAng) * (-0.25 * pose.chestR);
-    QPointF paw(side < 0 ? pose.fLx : pose.fRx, (side < 0 ? pose.fLy : pose.fRy) + 12);
+    double rx = style_.cat ? 18 : 24;
+    double ry = style_.cat ? 11 : 14;
+    QPointF paw(side < 0 ? pose.fLx : pose.fRx, (side < 0 ? pose.fLy : pose.fRy) + ry + 1.5);
     QColor c = (pose.side > 0.5 && side < 0) ? style_.coatShade : style_.coat;
     double w = style_.cat ? 27 : 37;
     QPainterPath leg;
@@ -314,8 +317,6 @@ void Puppet::drawFrontLeg(QPainter& p, const Pose& pose, const Joints& j, int si
     if (!style_.cat && style_.cream != style_.coat && style_.creamChest && style_.earSpot) {
         pc = style_.cream;
     }
-    double rx = style_.cat ? 18 : 24;
-    double ry = style_.cat ? 11 : 14;
     fill(p, ellipse(paw, rx, ry), pc);
     p.setPen(QPen(style_.outline, 2.0, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(paw + QPointF(-rx * 0.3, -ry * 0.9), paw + QPointF(-rx * 0.3, -ry * 0.3));
@@ -475,7 +476,7 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
                                       {QPointF(t, -16), 20}});
     fill(p, muzzle, style_.cream, cat ? 0 : 2.4);
 
-    const double mo = std::clamp(pose.mouthOpen, 0.0, 1.0);
+    const double mo = std::clamp(pose.mouthOpen, 0.0, 2.0);
     const double ty = cat ? -34 : -42;
     if (mo > 0.02) {
         QPainterPath mouth = ellipse(QPointF(t, ty - 4 * mo), cat ? 9 : 13, (cat ? 8 : 12) * mo + 2);

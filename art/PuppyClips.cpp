@@ -151,23 +151,23 @@ Pose PuppyClips::seated() { return Pose{}; }
 
 Pose PuppyClips::lying() {
     Pose p;
-    p.hipX = -62;
+    p.hipX = -44;
     p.hipY = 50;
     p.hipR = 56;
     p.bodyAng = 82;
-    p.bodyLen = 88;
+    p.bodyLen = 72;
     p.chestR = 48;
     p.neckAng = 62;
-    p.neckLen = 62;
+    p.neckLen = 56;
     p.headTilt = 14;
     p.headTurn = 0.5;
     p.lieDown = 1;
     p.fLx = 60;
-    p.fRx = 96;
-    p.hLx = -30;
-    p.hRx = 0;
-    p.tailAng = 104;
-    p.tailCurl = 0.8;
+    p.fRx = 90;
+    p.hLx = -20;
+    p.hRx = 6;
+    p.tailAng = 118;
+    p.tailCurl = 1;
     p.side = 1;
     p.tongue = 0;
     return p;
@@ -230,8 +230,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
         Pose asleep = with(lying(), [](Pose& p) {
             p.eyeOpen = 0;
             p.headTilt = 20;
-            p.neckAng = 74;
-            p.neckLen = 58;
+            p.neckAng = 78;
+            p.neckLen = 50;
             p.earL = -6;
             p.earR = -6;
         });
@@ -311,9 +311,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 }
                 QPointF head = pup.headCentre(pose);
                 double stroke = wave(f - 40, 30) * window(f, 36, 46, 140, 150);
-                QPointF tip = head + QPointF(10 + 22 * stroke, 96);
-                tip += QPointF(1, 1) * ((1 - in) * 320);
-                PropPainter::hand(p, tip, 160 + 10 * stroke, 110, 0.3);
+                QPointF tip = head + QPointF(16 + 24 * stroke, 60);
+                tip += QPointF(0.5, 0.87) * ((1 - in) * 360);
+                PropPainter::hand(p, tip, -30 + 8 * stroke, 110, 0.2);
             }));
     }
 

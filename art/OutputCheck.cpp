@@ -320,7 +320,11 @@ void OutputCheck::checkPlacement() {
         double want = 126.34 * bf.size.width() / 564.0;
         if (std::abs(ground - want) > 3 || std::abs(b.center().x() - restCentre.x()) > 4 ||
             std::abs(b.height() - pb.height() * k) > 4) {
-            fail("PuppyVideo/butterfly.mov", QString("frame %1 is not the resting puppy").arg(f));
+            fail("PuppyVideo/butterfly.mov",
+                 QString("frame %1 is not the resting puppy (ground %2 for %3, centre %4 for %5, "
+                         "height %6 for %7)")
+                     .arg(f).arg(ground).arg(want).arg(b.center().x()).arg(restCentre.x())
+                     .arg(b.height()).arg(pb.height() * k));
         }
     }
 }

@@ -176,7 +176,7 @@ QPointF Puppet::mouthPoint(const Pose& pose) const {
 
 QPointF Puppet::frontPaw(const Pose& pose, bool right) const {
     Joints j = joints(pose);
-    QPointF paw = right ? QPointF(pose.fRx, pose.fRy + 12) : QPointF(pose.fLx, pose.fLy + 12);
+    QPointF paw = right ? QPointF(pose.fRx, pose.fRy + 14) : QPointF(pose.fLx, pose.fLy + 14);
     return rootTransform(pose, j).map(paw);
 }
 
@@ -375,8 +375,8 @@ void Puppet::drawEye(QPainter& p, const Pose& pose, QPointF c, double size) cons
         p.drawPath(lid);
         return;
     }
-    double ry = size * 1.12 * open;
-    QPainterPath eye = ellipse(c, size, ry);
+    const double ryFull = size * 1.12;
+    QPainterPath eye = ellipse(c, size, ryFull);
     p.save();
     p.setPen(QPen(style_.outline, 2.4));
     p.setBrush(style_.cat ? QColor(250, 250, 240) : QColor(38, 24, 18));
@@ -402,13 +402,18 @@ void Puppet::drawEye(QPainter& p, const Pose& pose, QPointF c, double size) cons
     p.setBrush(QColor(255, 255, 255, 240));
     p.drawEllipse(c + look + QPointF(-size * 0.3, size * 0.36), size * 0.3, size * 0.3);
     p.drawEllipse(c + look + QPointF(size * 0.32, -size * 0.3), size * 0.14, size * 0.14);
-    p.restore();
-    if (open < 0.96) {
-        // Lid line while blinking.
+    if (open < 0.97) {
+        // The upper lid comes down over the eye.
+        double edge = c.y() + ryFull - 2 * ryFull * (1 - open);
+        p.setBrush(style_.coat);
+        p.drawRect(QRectF(c.x() - size - 2, edge, 2 * size + 4, ryFull * 2 + 4));
         p.setPen(QPen(style_.outline, 2.4));
-        p.setBrush(Qt::NoBrush);
-        p.drawLine(c + QPointF(-size, ry * 0.9), c + QPointF(size, ry * 0.9));
+        p.drawLine(QPointF(c.x() - size, edge), QPointF(c.x() + size, edge));
     }
+    p.restore();
+    p.setPen(QPen(style_.outline, 2.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(eye);
 }
 
 void Puppet::drawHead(QPainter& p, const Pose& pose) const {

@@ -166,8 +166,8 @@ Pose PuppyClips::lying() {
     p.fRx = 90;
     p.hLx = -20;
     p.hRx = 6;
-    p.tailAng = 118;
-    p.tailCurl = 1;
+    p.tailAng = -70;
+    p.tailCurl = 0.2;
     p.side = 1;
     p.tongue = 0;
     return p;
@@ -264,10 +264,10 @@ std::vector<ClipScript> PuppyClips::scripts() {
         });
         t.key(5, sit).key(16, happy).key(24, with(crouch(), [](Pose& p) { p.happyEyes = 1; }));
         t.key(34, jump(90), Ease::Out).key(46, crouch(), Ease::In);
-        t.key(58, jump(120), Ease::Out).key(64, with(jump(130), [](Pose& p) { p.facing = -1; }));
-        t.key(72, with(crouch(), [](Pose& p) { p.facing = -1; }), Ease::In);
-        t.key(84, with(jump(100), [](Pose& p) { p.facing = -1; }), Ease::Out);
-        t.key(92, with(jump(104), [](Pose& p) { p.facing = 1; }));
+        t.key(58, jump(120), Ease::Out).key(64, with(jump(130), [](Pose& p) { p.headTurn = -0.7; }));
+        t.key(72, with(crouch(), [](Pose& p) { p.headTurn = -0.7; }), Ease::In);
+        t.key(84, with(jump(100), [](Pose& p) { p.headTurn = 0.9; }), Ease::Out);
+        t.key(92, with(jump(104), [](Pose& p) { p.headTurn = 0.6; }));
         t.key(100, crouch(), Ease::In).key(114, jump(150), Ease::Out);
         t.key(128, crouch(), Ease::In).key(142, happy).key(160, sit);
         out.push_back(withScript(onCanvas("PuppyVideo/excited.mov", 192, 14, 12, 512), [t](int f) {
@@ -838,10 +838,11 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 bool moving = (f > 78 && f < 104) || (f > 122 && f < 150) || (f > 158 && f < 176);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, 10, 20, 176, 186);
+                // Begins and ends on the resting puppy's picture.
                 if (f >= 184) {
-                    return PuppyClips::seated();
+                    return PuppyClips::idle(0);
                 }
-                return p;
+                return Pose::mix(PuppyClips::idle(0), p, ramp(f, 0, 8));
             },
             [fly](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
                 if (!front || f < 6 || f > 178) {

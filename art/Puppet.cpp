@@ -12,10 +12,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double rad(double deg) { return deg * kPi / 180.0; }
+double rad(double deg) {
+    return deg * kPi / 180.0;
+}
 
 // Unit vector at an angle from vertical, positive towards +x.
-QPointF dir(double deg) { return {std::sin(rad(deg)), std::cos(rad(deg))}; }
+QPointF dir(double deg) {
+    return {std::sin(rad(deg)), std::cos(rad(deg))};
+}
 
 double cross(QPointF o, QPointF a, QPointF b) {
     return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
@@ -264,7 +268,8 @@ void Puppet::drawBody(QPainter& p, const Pose& pose, const Joints& j) const {
             for (int s : {-1, 1}) {
                 QPainterPath st;
                 st.moveTo(bt.map(QPointF(s * r, y)));
-                st.quadTo(bt.map(QPointF(s * r * 0.7, y + 6)), bt.map(QPointF(s * r * 0.42, y + 16)));
+                st.quadTo(bt.map(QPointF(s * r * 0.7, y + 6)),
+                          bt.map(QPointF(s * r * 0.42, y + 16)));
                 p.drawPath(st);
             }
         }
@@ -419,8 +424,9 @@ void Puppet::drawEye(QPainter& p, const Pose& pose, QPointF c, double size) cons
 void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     const bool cat = style_.cat;
     const double t = pose.headTurn * 16;
-    QPainterPath head = cat ? blob({{QPointF(0, 8), 56}, {QPointF(-44, -16), 34}, {QPointF(44, -16), 34}})
-                            : blob({{QPointF(0, 10), 58}, {QPointF(-38, -14), 38}, {QPointF(38, -14), 38}});
+    QPainterPath head =
+        cat ? blob({{QPointF(0, 8), 56}, {QPointF(-44, -16), 34}, {QPointF(44, -16), 34}})
+            : blob({{QPointF(0, 10), 58}, {QPointF(-38, -14), 38}, {QPointF(38, -14), 38}});
     if (style_.fluffy) {
         for (int side : {-1, 1}) {
             QPainterPath tuft;
@@ -438,7 +444,8 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     p.save();
     p.setClipPath(head);
     if (style_.pointed) {
-        fill(p, blob({{QPointF(t, -22), 40}, {QPointF(t, 4), 26}}), style_.coatShade.lighter(130), 0);
+        fill(p, blob({{QPointF(t, -22), 40}, {QPointF(t, 4), 26}}), style_.coatShade.lighter(130),
+             0);
     }
     if (style_.earSpot) {
         fill(p, blob({{QPointF(0, 58), 52}}), style_.coatShade, 0);
@@ -476,15 +483,16 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     drawEye(p, pose, QPointF(t + spread, 12), es * (1 + 0.08 * pose.headTurn));
 
     // Muzzle.
-    QPainterPath muzzle = cat ? blob({{QPointF(t - 11, -25), 15}, {QPointF(t + 11, -25), 15}})
-                              : blob({{QPointF(t - 14, -30), 22}, {QPointF(t + 14, -30), 22},
-                                      {QPointF(t, -16), 20}});
+    QPainterPath muzzle =
+        cat ? blob({{QPointF(t - 11, -25), 15}, {QPointF(t + 11, -25), 15}})
+            : blob({{QPointF(t - 14, -30), 22}, {QPointF(t + 14, -30), 22}, {QPointF(t, -16), 20}});
     fill(p, muzzle, style_.cream, cat ? 0 : 2.4);
 
     const double mo = std::clamp(pose.mouthOpen, 0.0, 2.0);
     const double ty = cat ? -34 : -42;
     if (mo > 0.02) {
-        QPainterPath mouth = ellipse(QPointF(t, ty - 4 * mo), cat ? 9 : 13, (cat ? 8 : 12) * mo + 2);
+        QPainterPath mouth =
+            ellipse(QPointF(t, ty - 4 * mo), cat ? 9 : 13, (cat ? 8 : 12) * mo + 2);
         p.setPen(QPen(style_.outline, 2.2));
         p.setBrush(QColor(120, 40, 48));
         p.drawPath(mouth);
@@ -517,8 +525,9 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     p.drawPath(m);
 
     // Nose.
-    QPainterPath nose = cat ? blob({{QPointF(t - 5, -14), 4}, {QPointF(t + 5, -14), 4}, {QPointF(t, -20), 3}})
-                            : blob({{QPointF(t - 9, -13), 7}, {QPointF(t + 9, -13), 7}, {QPointF(t, -21), 6}});
+    QPainterPath nose =
+        cat ? blob({{QPointF(t - 5, -14), 4}, {QPointF(t + 5, -14), 4}, {QPointF(t, -20), 3}})
+            : blob({{QPointF(t - 9, -13), 7}, {QPointF(t + 9, -13), 7}, {QPointF(t, -21), 6}});
     fill(p, nose, style_.nose, 1.8);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 150));

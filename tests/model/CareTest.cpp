@@ -250,3 +250,24 @@ TEST(Care, WakeAndPlayRequests) {
     f.store->stopPlay();
     EXPECT_EQ(f.log->events.last(), "play:false");
 }
+
+TEST(Care, EveryPublishedAssignmentIsAnnounced) {
+    CareFixture f;
+    QList<PetStore::Field> fields;
+    QObject::connect(f.store.get(), &PetStore::changed,
+                     [&](PetStore::Field field) { fields << field; });
+    f.store->giveWater(start + 60);
+    for (PetStore::Field field : {PetStore::Field::now, PetStore::Field::household,
+                                  PetStore::Field::message, PetStore::Field::careInProgress}) {
+        EXPECT_TRUE(fields.contains(field)) << static_cast<int>(field);
+    }
+    EXPECT_EQ(fields.last(), PetStore::Field::careInProgress);
+    fields.clear();
+    f.store->setMotionLabel("Drinking");
+    f.store->setMotionLabel("Drinking");
+    f.store->setPlaying(false);
+    EXPECT_EQ(fields,
+              (QList<PetStore::Field>{PetStore::Field::motionLabel, PetStore::Field::motionLabel,
+                                      PetStore::Field::isPlaying}));
+    EXPECT_EQ(f.store->motionLabel(), "Drinking");
+}

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace stage {
 
 namespace {
@@ -35,6 +39,24 @@ bool ownsTies(const Fixed& a, const Fixed& b) {
     return dy > 0 || (dy == 0 && dx < 0);
 }
 
+int64_t floorDiv(int64_t a, int64_t b) { // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [kMin, kMax] to the k with w0 + k * step >= threshold.
+void limitSpan(int64_t w0, int64_t step, int64_t threshold, int64_t& kMin, int64_t& kMax) {
+    if (step == 0) {
+        if (w0 < threshold) {
+            kMin = 1;
+            kMax = 0;
+        }
+    } else if (step > 0) {
+        kMin = std::max(kMin, -floorDiv(w0 - threshold, step)); // ceil((t - w0) / step)
+    } else {
+        kMax = std::min(kMax, floorDiv(w0 - threshold, -step));
+    }
+}
+
 inline uint32_t byteMul(uint32_t x, uint32_t a) {
     uint32_t t = (x & 0xff00ffu) * a;
     t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
@@ -54,17 +76,28 @@ inline void blendOver(uint32_t& dst, uint32_t src) {
     }
 }
 
-inline uint32_t pack(QVector4D c, float opacity) {
+inline uint32_t pack(const QVector4D& c, float opacity) {
+#if defined(__SSE2__)
+    // r, g, b, a -> b, g, r, a lanes, scaled to bytes, each colour channel
+    // kept at most alpha (premultiplied-valid), rounded and packed.
+    const __m128 rgba = _mm_set_ps(c.w(), c.x(), c.y(), c.z());
+    __m128 v = _mm_mul_ps(rgba, _mm_set1_ps(opacity * 255.0f));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i i = _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+#else
     auto channel = [opacity](float v) -> uint32_t {
-        const float s = std::clamp(v * opacity, 0.0f, 1.0f);
-        return static_cast<uint32_t>(s * 255.0f + 0.5f);
+        const float s = std::clamp(v * opacity * 255.0f, 0.0f, 255.0f);
+        return static_cast<uint32_t>(s + 0.5f);
     };
     const uint32_t a = channel(c.w());
-    // Keep the colour premultiplied-valid: no channel above alpha.
     const uint32_t r = std::min(channel(c.x()), a);
     const uint32_t g = std::min(channel(c.y()), a);
     const uint32_t b = std::min(channel(c.z()), a);
     return (a << 24) | (r << 16) | (g << 8) | b;
+#endif
 }
 
 } // namespace
@@ -131,22 +164,22 @@ void Rasterizer::raster(const Vertex& va, const Vertex& vb, const Vertex& vc, Sh
     solve(t0.y(), t1.y(), t2.y(), vA, vB, vC);
     const qsizetype stride = m_target.bytesPerLine();
     uchar* bits = m_target.bits();
+    const int64_t tA = tieA ? 0 : 1, tB = tieB ? 0 : 1, tC = tieC ? 0 : 1;
+    const int64_t last = x1 - x0;
     for (int y = y0; y <= y1; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
-        int64_t wA = rowA, wB = rowB, wC = rowC;
+        // The covered span of this row: each edge function, linear in x,
+        // must reach its threshold (0 where the edge owns ties, else 1).
+        int64_t kMin = 0, kMax = last;
+        limitSpan(rowA, stepAx, tA, kMin, kMax);
+        limitSpan(rowB, stepBx, tB, kMin, kMax);
+        limitSpan(rowC, stepCx, tC, kMin, kMax);
         const double cy = y + 0.5;
-        for (int x = x0; x <= x1; ++x) {
-            const bool inside = (wA > 0 || (wA == 0 && tieA)) && (wB > 0 || (wB == 0 && tieB)) &&
-                                (wC > 0 || (wC == 0 && tieC));
-            if (inside) {
-                const double cx = x + 0.5;
-                const float u = static_cast<float>(uA * cx + uB * cy + uC);
-                const float v = static_cast<float>(vA * cx + vB * cy + vC);
-                shade(line[x], u, v);
-            }
-            wA += stepAx;
-            wB += stepBx;
-            wC += stepCx;
+        const double uRow = uB * cy + uC, vRow = vB * cy + vC;
+        for (int64_t k = kMin; k <= kMax; ++k) {
+            const int x = x0 + static_cast<int>(k);
+            const double cx = x + 0.5;
+            shade(line[x], static_cast<float>(uA * cx + uRow), static_cast<float>(vA * cx + vRow));
         }
         rowA += stepAy;
         rowB += stepBy;

@@ -17,7 +17,8 @@ using SpriteNodePtr = std::shared_ptr<SpriteNode>;
 // A textured rectangle of `size` points. The anchor point, in unit
 // coordinates of the sprite (0 to 1, y up), is the point placed at the
 // node's position: (0.5, 0.5) centres it, (0.5, 0) stands it on its bottom
-// centre. Without a texture the sprite is filled with its colour.
+// centre. Without a texture the sprite is filled with its colour (an empty
+// texture draws nothing).
 //
 // Colour blend: with a texture, the texture's colour moves toward the
 // sprite's colour by colorBlendFactor (at 1 the texture's shape is filled

@@ -157,6 +157,28 @@ struct FlowField {
         }
         entryReach = cellReach(0.0f);
         actionReach = cellReach(0.5f);
+        buildTable();
+    }
+
+    // Both halves' displacements sampled once per table cell over the output
+    // sprite (y up): entry x, entry y, action x, action y. The flow pictures
+    // are coarse (a quarter of the sprite's resolution), so a table at half
+    // the sprite's resolution keeps the warp well under a pixel of the exact
+    // bilinear lookup while sparing two lookups per pixel.
+    static constexpr int tableSize = 256;
+    std::vector<float> table;
+
+    void buildTable() {
+        table.assign(std::size_t(tableSize) * tableSize * 4, 0.0f);
+        for (int ty = 0; ty < tableSize; ++ty) {
+            const float v = (float(ty) + 0.5f) / tableSize;
+            for (int tx = 0; tx < tableSize; ++tx) {
+                const float u = (float(tx) + 0.5f) / tableSize;
+                float* cell = &table[(std::size_t(ty) * tableSize + tx) * 4];
+                sample(0.5f * u, v, cell[0], cell[1]);
+                sample(0.5f + 0.5f * u, v, cell[2], cell[3]);
+            }
+        }
     }
 
     // For each output cell, the largest displacement read for it from the half
@@ -331,9 +353,19 @@ stage::ShaderPtr makeEntryShader(const stage::UniformPtr& blend, const stage::Un
             if (!cells[cy * Coverage::cells + cx]) {
                 return QVector4D();
             }
-            float idleX, idleY, actionX, actionY;
-            field->sample(0.5f * u, v, idleX, idleY);
-            field->sample(0.5f + 0.5f * u, v, actionX, actionY);
+            float idleX = 0, idleY = 0, actionX = 0, actionY = 0;
+            if (field->width > 0) {
+                const int tx =
+                    std::clamp(int(u * FlowField::tableSize), 0, FlowField::tableSize - 1);
+                const int ty =
+                    std::clamp(int(v * FlowField::tableSize), 0, FlowField::tableSize - 1);
+                const float* flowCell =
+                    &field->table[(std::size_t(ty) * FlowField::tableSize + tx) * 4];
+                idleX = flowCell[0];
+                idleY = flowCell[1];
+                actionX = flowCell[2];
+                actionY = flowCell[3];
+            }
             const QVector4D idleColour = entrySampler->sample(u - w * idleX, v - w * idleY);
             const QVector4D actionColour =
                 actionSampler->sample(u - (1.0f - w) * actionX, v - (1.0f - w) * actionY);

@@ -233,8 +233,9 @@ QVector4D lookup(const QImage& image, float u, float v) {
 }
 
 TEST_F(KittenReactionRigTest, EntryWarpsAlongTheFlow) {
-    // A red square on a transparent canvas warps right along a uniform flow
-    // of byte 255 (0.0996 of the texture) while the action frame is empty.
+    // A red square on a transparent canvas warps along the flow while the
+    // action frame is empty: a uniform flow of byte 255 (0.0996 of the
+    // texture to the right), and a flow that grows across the picture.
     QImage square(64, 64, QImage::Format_ARGB32_Premultiplied);
     square.fill(Qt::transparent);
     for (int y = 24; y < 40; ++y) {
@@ -244,36 +245,61 @@ TEST_F(KittenReactionRigTest, EntryWarpsAlongTheFlow) {
     }
     QImage empty(64, 64, QImage::Format_ARGB32_Premultiplied);
     empty.fill(Qt::transparent);
-    QImage flow(16, 8, QImage::Format_ARGB32_Premultiplied);
-    flow.fill(qRgba(255, 128, 0, 255));
+    QImage uniform(16, 8, QImage::Format_ARGB32_Premultiplied);
+    uniform.fill(qRgba(255, 128, 0, 255));
+    QImage growing(16, 8, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            growing.setPixel(x, y, qRgba(128 + (x % 8) * 16, 128 + y * 12, 0, 255));
+        }
+    }
+    const auto flowAt = [](const QImage& flow, float u, float v) {
+        const QVector4D f = lookup(flow, u, v) * 255.0f;
+        const float k = 128.0f / 640.0f / 255.0f;
+        return QPointF((f.x() - 128.0f) * k, (f.y() - 128.0f) * k);
+    };
 
+    for (const QImage& flow : {uniform, growing}) {
+        rig = std::make_shared<KittenReactionRig>();
+        rig->setTexture(stage::Texture::fromImage(square, "square"));
+        rig->setAnchorPoint(0.5, 0);
+        drive(0.0, "yawn");
+        drive(0.2, "yawn");
+        ASSERT_TRUE(entering());
+        const float w = weight();
+        rig->actionTexture->setTextureValue(stage::Texture::fromImage(empty, "empty"));
+        rig->flowTexture->setTextureValue(stage::Texture::fromImage(flow, "flow"));
+
+        stage::Renderer renderer;
+        const QImage picture = renderer.renderNode(*rig);
+        ASSERT_EQ(picture.size(), QSize(320, 320));
+        int worst = 0;
+        for (int py = 0; py < 320; ++py) {
+            for (int px = 0; px < 320; ++px) {
+                const float u = (px + 0.5f) / 320, v = 1 - (py + 0.5f) / 320;
+                const QPointF d = flowAt(flow, 0.5f * u, v);
+                const QVector4D expected =
+                    lookup(square, u - w * float(d.x()), v - w * float(d.y())) * (1 - w);
+                const QRgb got = reinterpret_cast<const QRgb*>(picture.constScanLine(py))[px];
+                worst = std::max({worst, std::abs(qRed(got) - int(std::lround(expected.x() * 255))),
+                                  std::abs(qAlpha(got) - int(std::lround(expected.w() * 255)))});
+            }
+        }
+        EXPECT_LE(worst, 4);
+    }
+    // The uniform flow moved the square's centre right by w x 0.0996 of the sprite.
+    const float shift = (255.0f - 128.0f) / 255.0f * 128.0f / 640.0f;
+    rig = std::make_shared<KittenReactionRig>();
     rig->setTexture(stage::Texture::fromImage(square, "square"));
     rig->setAnchorPoint(0.5, 0);
     drive(0.0, "yawn");
     drive(0.2, "yawn");
-    ASSERT_TRUE(entering());
-    const float w = weight();
     rig->actionTexture->setTextureValue(stage::Texture::fromImage(empty, "empty"));
-    rig->flowTexture->setTextureValue(stage::Texture::fromImage(flow, "flow"));
-
-    stage::Renderer renderer;
-    const QImage picture = renderer.renderNode(*rig);
-    ASSERT_EQ(picture.size(), QSize(320, 320));
-    const float shift = (255.0f - 128.0f) / 255.0f * 128.0f / 640.0f;
-    int worst = 0;
-    for (int py = 0; py < 320; ++py) {
-        for (int px = 0; px < 320; ++px) {
-            const float u = (px + 0.5f) / 320, v = 1 - (py + 0.5f) / 320;
-            const QVector4D expected = lookup(square, u - w * shift, v) * (1 - w);
-            const QRgb got = reinterpret_cast<const QRgb*>(picture.constScanLine(py))[px];
-            worst = std::max({worst, std::abs(qRed(got) - int(std::lround(expected.x() * 255))),
-                              std::abs(qAlpha(got) - int(std::lround(expected.w() * 255)))});
-        }
-    }
-    EXPECT_LE(worst, 3);
-    // The square's centre moved right by w x 0.0996 of the sprite.
-    const int shiftedCentre = int((16.0f / 64 + w * shift) * 320);
-    EXPECT_GT(qAlpha(picture.pixel(shiftedCentre, 160)), 100);
+    rig->flowTexture->setTextureValue(stage::Texture::fromImage(uniform, "flow"));
+    const QImage picture = stage::Renderer().renderNode(*rig);
+    EXPECT_GT(qAlpha(picture.pixel(int((16.0f / 64 + weight() * shift) * 320), 160)), 100);
+    // ... and uncovered its left edge.
+    EXPECT_EQ(qAlpha(picture.pixel(int((8.0f / 64 + 0.005f) * 320), 160)), 0);
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+// Private memory of a process that has played every golden clip and every
+// kitten action once, each frame rendered into the desktop panel (410 x 282
+// points at pixel ratio 2). The argument is the shared cache's budget in MB
+// (the stage's default of 256 MB alone would exceed a 150 MB process).
+
+#include "scene/ClipTransitionTable.h"
+#include "scene/GoldenReferenceRig.h"
+#include "scene/KittenReactionRig.h"
+
+#include "platform/stage/Renderer.h"
+#include "platform/stage/Scene.h"
+#include "platform/stage/TextureCache.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+double rssAnonMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("RssAnon:")) {
+            return line.mid(8).trimmed().split(' ').front().toDouble() / 1024.0;
+        }
+    }
+    return -1;
+}
+
+void BM_PlayEveryClipOnce(benchmark::State& state) {
+    stage::TextureCache::shared().setBudgetBytes(state.range(0) * 1024 * 1024);
+    stage::Renderer renderer;
+    renderer.setDevicePixelRatio(2);
+    int frames = 0;
+    for (auto _ : state) {
+        auto scene = std::make_shared<stage::Scene>(QSizeF(410, 282));
+        auto puppy = std::make_shared<GoldenReferenceRig>();
+        puppy->setScale(0.92);
+        puppy->setPosition(205, 63);
+        scene->addChild(puppy);
+        double t = 0;
+        for (const QString& clip : clipTransitionTable().keys()) {
+            const double length = clipTransition(clip).totalDuration();
+            for (double e = 0; e < length; e += 1.0 / 24, t += 1.0 / 24) {
+                puppy->playAction(clip, e, t);
+                benchmark::DoNotOptimize(renderer.renderScene(*scene).constBits());
+                ++frames;
+            }
+            puppy->showIdle(t);
+        }
+        for (int i = 0; i < 24 * 6; ++i, t += 1.0 / 24) {
+            puppy->update(false, false, false, true, false, t, false, false, false, false, false,
+                          false, false, false, std::nullopt);
+            benchmark::DoNotOptimize(renderer.renderScene(*scene).constBits());
+            ++frames;
+        }
+        puppy->removeFromParent();
+
+        auto kitten = std::make_shared<KittenReactionRig>();
+        kitten->setSize(255.71577847439917, 255.71577847439917);
+        kitten->setAnchorPoint(0.5, 0);
+        kitten->setPosition(205, 63 - 42.51322884012539);
+        scene->addChild(kitten);
+        for (int kind = 0; kind < KittenReactionRig::kindCount; ++kind) {
+            std::array<bool, 9> on{};
+            on[std::size_t(kind)] = true;
+            const double length = 0.4 + double(KittenReactionRig::timing(kind).frameCount) / 24;
+            for (double e = 0; e < length; e += 1.0 / 24, t += 1.0 / 24) {
+                kitten->updateKittenRig(on[0], on[1], on[2], on[3], on[4], on[5], t, on[6], on[7],
+                                        on[8]);
+                benchmark::DoNotOptimize(renderer.renderScene(*scene).constBits());
+                ++frames;
+            }
+            kitten->updateKittenRig(false, false, false, false, false, false, t, false, false,
+                                    false);
+        }
+    }
+    state.counters["frames"] = frames;
+    state.counters["RssAnonMB"] = rssAnonMegabytes();
+    state.counters["cacheMB"] = double(stage::TextureCache::shared().usedBytes()) / (1024 * 1024);
+}
+BENCHMARK(BM_PlayEveryClipOnce)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "platform/stage/CropNode.h"
+
+// CropNode holds only its mask; the renderer and the hit test use it.

@@ -1,0 +1,165 @@
+#include "platform/stage/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace stage {
+
+namespace {
+
+// Vertex positions are snapped to 1/256 pixel and the edge functions run in
+// exact integer arithmetic, so two triangles sharing an edge agree exactly
+// on which pixel centres lie on which side.
+constexpr int64_t subpixel = 256;
+
+struct Fixed {
+    int64_t x;
+    int64_t y;
+};
+
+Fixed snap(QPointF p) {
+    return {static_cast<int64_t>(std::llround(p.x() * subpixel)),
+            static_cast<int64_t>(std::llround(p.y() * subpixel))};
+}
+
+int64_t edge(const Fixed& a, const Fixed& b, int64_t px, int64_t py) {
+    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+}
+
+// Pixels exactly on an edge belong to one of the two triangles that share
+// it: the one that sees the edge going "down" (or left when horizontal).
+bool ownsTies(const Fixed& a, const Fixed& b) {
+    const int64_t dy = b.y - a.y;
+    const int64_t dx = b.x - a.x;
+    return dy > 0 || (dy == 0 && dx < 0);
+}
+
+inline uint32_t byteMul(uint32_t x, uint32_t a) {
+    uint32_t t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u);
+    x &= 0xff00ff00u;
+    return x | t;
+}
+
+inline void blendOver(uint32_t& dst, uint32_t src) {
+    const uint32_t sa = src >> 24;
+    if (sa == 255) {
+        dst = src;
+    } else if (src != 0) {
+        dst = src + byteMul(dst, 255 - sa);
+    }
+}
+
+inline uint32_t pack(QVector4D c, float opacity) {
+    auto channel = [opacity](float v) -> uint32_t {
+        const float s = std::clamp(v * opacity, 0.0f, 1.0f);
+        return static_cast<uint32_t>(s * 255.0f + 0.5f);
+    };
+    const uint32_t a = channel(c.w());
+    // Keep the colour premultiplied-valid: no channel above alpha.
+    const uint32_t r = std::min(channel(c.x()), a);
+    const uint32_t g = std::min(channel(c.y()), a);
+    const uint32_t b = std::min(channel(c.z()), a);
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+} // namespace
+
+Rasterizer::Rasterizer(QImage& target) : m_target(target), m_clip(target.rect()) {}
+
+void Rasterizer::setClip(const QRect& clip) {
+    m_clip = clip.intersected(m_target.rect());
+}
+
+template <typename Shade>
+void Rasterizer::raster(const Vertex& va, const Vertex& vb, const Vertex& vc, Shade&& shade) const {
+    Fixed a = snap(va.position), b = snap(vb.position), c = snap(vc.position);
+    QPointF uvA = va.uv, uvB = vb.uv, uvC = vc.uv;
+    int64_t area = edge(a, b, c.x, c.y);
+    if (area == 0) {
+        return;
+    }
+    if (area < 0) {
+        std::swap(b, c);
+        std::swap(uvB, uvC);
+        area = -area;
+    }
+    const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const int64_t minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    // Pixels whose centres (x + 0.5) can lie inside.
+    int x0 = static_cast<int>(std::floor(static_cast<double>(minX) / subpixel - 0.5));
+    int x1 = static_cast<int>(std::ceil(static_cast<double>(maxX) / subpixel - 0.5));
+    int y0 = static_cast<int>(std::floor(static_cast<double>(minY) / subpixel - 0.5));
+    int y1 = static_cast<int>(std::ceil(static_cast<double>(maxY) / subpixel - 0.5));
+    x0 = std::max(x0, m_clip.left());
+    y0 = std::max(y0, m_clip.top());
+    x1 = std::min(x1, m_clip.right());
+    y1 = std::min(y1, m_clip.bottom());
+    if (x0 > x1 || y0 > y1) {
+        return;
+    }
+    const bool tieA = ownsTies(b, c), tieB = ownsTies(c, a), tieC = ownsTies(a, b);
+    // Edge function steps per pixel.
+    const int64_t stepAx = -(c.y - b.y) * subpixel, stepAy = (c.x - b.x) * subpixel;
+    const int64_t stepBx = -(a.y - c.y) * subpixel, stepBy = (a.x - c.x) * subpixel;
+    const int64_t stepCx = -(b.y - a.y) * subpixel, stepCy = (b.x - a.x) * subpixel;
+    const int64_t px0 = x0 * subpixel + subpixel / 2;
+    const int64_t py0 = y0 * subpixel + subpixel / 2;
+    int64_t rowA = edge(b, c, px0, py0);
+    int64_t rowB = edge(c, a, px0, py0);
+    int64_t rowC = edge(a, b, px0, py0);
+    const double invArea = 1.0 / static_cast<double>(area);
+    const qsizetype stride = m_target.bytesPerLine();
+    uchar* bits = m_target.bits();
+    for (int y = y0; y <= y1; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
+        int64_t wA = rowA, wB = rowB, wC = rowC;
+        for (int x = x0; x <= x1; ++x) {
+            const bool inside = (wA > 0 || (wA == 0 && tieA)) && (wB > 0 || (wB == 0 && tieB)) &&
+                                (wC > 0 || (wC == 0 && tieC));
+            if (inside) {
+                const double la = static_cast<double>(wA) * invArea;
+                const double lb = static_cast<double>(wB) * invArea;
+                const double lc = 1.0 - la - lb;
+                const float u = static_cast<float>(uvA.x() * la + uvB.x() * lb + uvC.x() * lc);
+                const float v = static_cast<float>(uvA.y() * la + uvB.y() * lb + uvC.y() * lc);
+                shade(line[x], u, v);
+            }
+            wA += stepAx;
+            wB += stepBx;
+            wC += stepCx;
+        }
+        rowA += stepAy;
+        rowB += stepBy;
+        rowC += stepCy;
+    }
+}
+
+void Rasterizer::drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
+                              const Fragment& fragment, float opacity) const {
+    raster(a, b, c,
+           [&](uint32_t& dst, float u, float v) { blendOver(dst, pack(fragment(u, v), opacity)); });
+}
+
+void Rasterizer::drawTriangle(const Vertex& a, const Vertex& b, const Vertex& c,
+                              const Sampler& sampler, float opacity) const {
+    const uint32_t op = static_cast<uint32_t>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f + 0.5f);
+    if (op == 0) {
+        return;
+    }
+    if (op == 255) {
+        raster(a, b, c, [&](uint32_t& dst, float u, float v) {
+            blendOver(dst, sampler.samplePacked(u, v));
+        });
+    } else {
+        raster(a, b, c, [&](uint32_t& dst, float u, float v) {
+            blendOver(dst, byteMul(sampler.samplePacked(u, v), op));
+        });
+    }
+}
+
+} // namespace stage

@@ -1,0 +1,646 @@
+#include "platform/stage/Renderer.h"
+
+#include "platform/stage/CropNode.h"
+#include "platform/stage/LabelNode.h"
+#include "platform/stage/Rasterizer.h"
+#include "platform/stage/Sampler.h"
+#include "platform/stage/ShapeNode.h"
+#include "platform/stage/SpriteNode.h"
+#include "platform/stage/TextureCache.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace stage {
+
+namespace {
+
+struct Item {
+    const Node* node;
+    qreal z;
+    int order;
+    QTransform toDevice;
+    float alpha;
+};
+
+// Flattens a subtree into drawing order. Crop nodes are items of their own;
+// their subtrees are drawn into their layer, not here.
+void collect(const Node& node, const QTransform& nodeToDevice, qreal z, float alpha,
+             std::vector<Item>& items, int& order) {
+    for (const NodePtr& child : node.children()) {
+        if (child->isHidden()) {
+            continue;
+        }
+        const float childAlpha = alpha * static_cast<float>(child->alpha());
+        if (childAlpha <= 0) {
+            continue;
+        }
+        const QTransform t = child->localTransform() * nodeToDevice;
+        const qreal childZ = z + child->zPosition();
+        items.push_back({child.get(), childZ, order++, t, childAlpha});
+        if (!dynamic_cast<const CropNode*>(child.get())) {
+            collect(*child, t, childZ, childAlpha, items, order);
+        }
+    }
+}
+
+std::vector<Item> drawList(const Node& root, const QTransform& rootToDevice, float rootAlpha,
+                           bool includeRoot) {
+    std::vector<Item> items;
+    int order = 0;
+    if (includeRoot) {
+        items.push_back({&root, 0, order++, rootToDevice, rootAlpha});
+        if (dynamic_cast<const CropNode*>(&root)) {
+            return items;
+        }
+    }
+    collect(root, rootToDevice, 0, rootAlpha, items, order);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.z < b.z; });
+    return items;
+}
+
+bool axisAligned(const QTransform& t) {
+    return t.m12() == 0 && t.m21() == 0 && t.type() <= QTransform::TxScale;
+}
+
+// Pixels whose centres lie in [left, right) x [top, bottom).
+QRect centreBox(const QRectF& r) {
+    const int x0 = static_cast<int>(std::ceil(r.left() - 0.5));
+    const int x1 = static_cast<int>(std::ceil(r.right() - 0.5));
+    const int y0 = static_cast<int>(std::ceil(r.top() - 0.5));
+    const int y1 = static_cast<int>(std::ceil(r.bottom() - 0.5));
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+QString num(double v) {
+    return QString::number(v, 'g', 17);
+}
+
+struct Tint {
+    float factor = 0;
+    float r = 0, g = 0, b = 0;
+};
+
+Tint tintOf(const SpriteNode& sprite) {
+    Tint tint;
+    tint.factor = static_cast<float>(std::clamp(sprite.colorBlendFactor(), 0.0, 1.0));
+    const QColor c = sprite.color().toRgb();
+    tint.r = static_cast<float>(c.redF());
+    tint.g = static_cast<float>(c.greenF());
+    tint.b = static_cast<float>(c.blueF());
+    return tint;
+}
+
+inline QVector4D applyTint(QVector4D s, const Tint& tint) {
+    if (tint.factor <= 0) {
+        return s;
+    }
+    const float f = tint.factor;
+    const float a = s.w();
+    return QVector4D(s.x() * (1 - f) + tint.r * a * f, s.y() * (1 - f) + tint.g * a * f,
+                     s.z() * (1 - f) + tint.b * a * f, a);
+}
+
+inline uint32_t packColor(QVector4D c) {
+    auto ch = [](float v) {
+        return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
+    const uint32_t a = ch(c.w());
+    return (a << 24) | (std::min(ch(c.x()), a) << 16) | (std::min(ch(c.y()), a) << 8) |
+           std::min(ch(c.z()), a);
+}
+
+// The sprite's picture sampled at the centres of `box`'s pixels, where the
+// pixel's texture coordinate is `uvAt` of the pixel centre and pixels whose
+// coordinate falls outside [0, 1] stay transparent.
+QImage sampleIntoBox(const Sampler& sampler, const QRect& box, const QTransform& deviceToUv,
+                     const Tint& tint) {
+    QImage out(box.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(0);
+    const qsizetype stride = out.bytesPerLine();
+    uchar* bits = out.bits();
+    for (int j = 0; j < box.height(); ++j) {
+        auto* line = reinterpret_cast<uint32_t*>(bits + j * stride);
+        const double cy = box.top() + j + 0.5;
+        for (int i = 0; i < box.width(); ++i) {
+            const double cx = box.left() + i + 0.5;
+            const double u = deviceToUv.m11() * cx + deviceToUv.m21() * cy + deviceToUv.dx();
+            const double v = deviceToUv.m12() * cx + deviceToUv.m22() * cy + deviceToUv.dy();
+            if (u < 0 || u > 1 || v < 0 || v > 1) {
+                continue;
+            }
+            if (tint.factor > 0) {
+                line[i] = packColor(
+                    applyTint(sampler.sample(static_cast<float>(u), static_cast<float>(v)), tint));
+            } else {
+                line[i] = sampler.samplePacked(static_cast<float>(u), static_cast<float>(v));
+            }
+        }
+    }
+    return out;
+}
+
+class Drawer {
+public:
+    Drawer(const Renderer& renderer, QImage& target) : m_renderer(renderer), m_target(target) {}
+
+    void drawItems(const std::vector<Item>& items) {
+        for (const Item& item : items) {
+            drawItem(item);
+        }
+    }
+
+private:
+    void drawItem(const Item& item) {
+        if (const auto* sprite = dynamic_cast<const SpriteNode*>(item.node)) {
+            drawSprite(*sprite, item);
+        } else if (const auto* shape = dynamic_cast<const ShapeNode*>(item.node)) {
+            drawShape(*shape, item);
+        } else if (const auto* label = dynamic_cast<const LabelNode*>(item.node)) {
+            drawLabel(*label, item);
+        } else if (const auto* crop = dynamic_cast<const CropNode*>(item.node)) {
+            drawCrop(*crop, item);
+        }
+    }
+
+    void drawShape(const ShapeNode& shape, const Item& item) {
+        if (shape.path().isEmpty() || (!shape.isFilled() && !shape.isStroked())) {
+            return;
+        }
+        QPainter p(&m_target);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(item.toDevice);
+        p.setOpacity(item.alpha);
+        if (shape.isFilled()) {
+            p.fillPath(shape.path(), shape.fillColor());
+        }
+        if (shape.isStroked()) {
+            QPen pen(shape.strokeColor(), shape.lineWidth(), Qt::SolidLine, shape.lineCap(),
+                     shape.lineJoin());
+            p.strokePath(shape.path(), pen);
+        }
+    }
+
+    void drawLabel(const LabelNode& label, const Item& item) {
+        if (label.text().isEmpty() || label.fontColor().alpha() == 0) {
+            return;
+        }
+        const QPointF origin = label.baselineOrigin();
+        // Text is laid out y down from its baseline.
+        const QTransform textToNode(1, 0, 0, -1, origin.x(), origin.y());
+        QPainter p(&m_target);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setTransform(textToNode * item.toDevice);
+        p.setOpacity(item.alpha);
+        p.setFont(label.resolvedFont());
+        p.setPen(label.fontColor());
+        p.drawText(QPointF(0, 0), label.text());
+    }
+
+    void drawCrop(const CropNode& crop, const Item& item) {
+        QRect box = m_target.rect();
+        const NodePtr& mask = crop.maskNode();
+        if (mask) {
+            box = item.toDevice.mapRect(mask->calculateAccumulatedFrame())
+                      .toAlignedRect()
+                      .intersected(m_target.rect());
+        }
+        if (box.isEmpty()) {
+            return;
+        }
+        const QTransform shift = QTransform::fromTranslate(-box.left(), -box.top());
+        const QTransform cropToLayer = item.toDevice * shift;
+        QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(0);
+        {
+            Drawer inner(m_renderer, layer);
+            inner.drawItems(drawList(crop, cropToLayer, 1.0f, false));
+        }
+        if (mask && !mask->isHidden()) {
+            QImage coverage(box.size(), QImage::Format_ARGB32_Premultiplied);
+            coverage.fill(0);
+            {
+                Drawer maskDrawer(m_renderer, coverage);
+                const QTransform maskToLayer = mask->localTransform() * cropToLayer;
+                maskDrawer.drawItems(
+                    drawList(*mask, maskToLayer, static_cast<float>(mask->alpha()), true));
+            }
+            QPainter p(&layer);
+            p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            p.drawImage(0, 0, coverage);
+        }
+        QPainter p(&m_target);
+        p.setOpacity(item.alpha);
+        p.drawImage(box.topLeft(), layer);
+    }
+
+    void drawSprite(const SpriteNode& sprite, const Item& item) {
+        const QSizeF size = sprite.size();
+        if (size.width() == 0 || size.height() == 0) {
+            return;
+        }
+        const QRectF local = sprite.contentRect();
+        // Unit coordinates (y up) -> node coordinates -> device pixels.
+        const QTransform uvToLocal(local.width(), 0, 0, local.height(), local.left(), local.top());
+        const QTransform uvToDevice = uvToLocal * item.toDevice;
+        bool invertible = false;
+        const QTransform deviceToUv = uvToDevice.inverted(&invertible);
+        if (!invertible) {
+            return;
+        }
+        const TexturePtr& texture = sprite.texture();
+        const bool hasTexture = texture && !texture->isEmpty();
+        const ShaderPtr& shader = sprite.shader();
+        const WarpGeometryGridPtr& warp = sprite.warpGeometry();
+        const bool warped = warp && !warp->isIdentity();
+        const bool aligned = axisAligned(uvToDevice) && !warped;
+        const Tint tint = tintOf(sprite);
+
+        if (!shader && !hasTexture) {
+            drawSolid(sprite, item, uvToDevice, aligned, warped);
+            return;
+        }
+        if (shader) {
+            ShaderInputs inputs(texture, shader->uniforms(), item.alpha);
+            if (shader->isMix() && aligned && !m_renderer.forcesGeneralShaderPath()) {
+                drawMix(*shader, inputs, uvToDevice, deviceToUv);
+                return;
+            }
+            const Shader::PixelFunction fn = shader->pixelFunction(inputs);
+            if (!fn) {
+                return;
+            }
+            rasterize(sprite, uvToDevice, fn, 1.0f);
+            return;
+        }
+        if (aligned) {
+            const QRectF deviceRect = uvToDevice.mapRect(QRectF(0, 0, 1, 1));
+            const QRect box = centreBox(deviceRect);
+            const QRect visible = box.intersected(m_target.rect());
+            if (visible.isEmpty()) {
+                return;
+            }
+            // Very large or mostly off-picture sprites are not worth a scaled copy.
+            const bool worthCaching =
+                qint64(box.width()) * box.height() <= 4ll * visible.width() * visible.height();
+            if (worthCaching) {
+                const QImage scaled = scaledPicture(texture, box, deviceToUv, tint);
+                QPainter p(&m_target);
+                p.setOpacity(item.alpha);
+                p.drawImage(box.topLeft(), scaled);
+                return;
+            }
+        }
+        const QImage picture = texture->image();
+        const Sampler sampler(picture);
+        if (tint.factor > 0) {
+            rasterize(
+                sprite, uvToDevice,
+                [&](float u, float v) { return applyTint(sampler.sample(u, v), tint); },
+                item.alpha);
+        } else {
+            forEachTriangle(sprite, uvToDevice,
+                            [&](const Rasterizer::Vertex& a, const Rasterizer::Vertex& b,
+                                const Rasterizer::Vertex& c) {
+                                Rasterizer(m_target).drawTriangle(a, b, c, sampler, item.alpha);
+                            });
+        }
+    }
+
+    void drawSolid(const SpriteNode& sprite, const Item& item, const QTransform& uvToDevice,
+                   bool aligned, bool warped) {
+        const QColor color = sprite.color();
+        if (color.alpha() == 0) {
+            return;
+        }
+        if (aligned && !warped) {
+            const QRect box = centreBox(uvToDevice.mapRect(QRectF(0, 0, 1, 1)));
+            QPainter p(&m_target);
+            p.setOpacity(item.alpha);
+            p.fillRect(box, color);
+            return;
+        }
+        const QColor rgb = color.toRgb();
+        const float a = static_cast<float>(rgb.alphaF());
+        const QVector4D premultiplied(static_cast<float>(rgb.redF()) * a,
+                                      static_cast<float>(rgb.greenF()) * a,
+                                      static_cast<float>(rgb.blueF()) * a, a);
+        rasterize(
+            sprite, uvToDevice, [premultiplied](float, float) { return premultiplied; },
+            item.alpha);
+    }
+
+    template <typename Emit>
+    void forEachTriangle(const SpriteNode& sprite, const QTransform& uvToDevice, Emit&& output) {
+        const WarpGeometryGridPtr& warp = sprite.warpGeometry();
+        if (!warp) {
+            const auto vertex = [&](qreal u, qreal v) {
+                return Rasterizer::Vertex{uvToDevice.map(QPointF(u, v)), QPointF(u, v)};
+            };
+            const auto bl = vertex(0, 0), br = vertex(1, 0), tr = vertex(1, 1), tl = vertex(0, 1);
+            output(bl, br, tr);
+            output(bl, tr, tl);
+            return;
+        }
+        const int cols = warp->columns();
+        const auto& src = warp->sourcePositions();
+        const auto& dst = warp->destinationPositions();
+        const auto vertex = [&](int c, int r) {
+            const size_t i = static_cast<size_t>(r * (cols + 1) + c);
+            return Rasterizer::Vertex{uvToDevice.map(dst[i]), src[i]};
+        };
+        for (int r = 0; r < warp->rows(); ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const auto v00 = vertex(c, r), v10 = vertex(c + 1, r);
+                const auto v11 = vertex(c + 1, r + 1), v01 = vertex(c, r + 1);
+                output(v00, v10, v11);
+                output(v00, v11, v01);
+            }
+        }
+    }
+
+    void rasterize(const SpriteNode& sprite, const QTransform& uvToDevice,
+                   const Rasterizer::Fragment& fragment, float opacity) {
+        Rasterizer rasterizer(m_target);
+        forEachTriangle(sprite, uvToDevice,
+                        [&](const Rasterizer::Vertex& a, const Rasterizer::Vertex& b,
+                            const Rasterizer::Vertex& c) {
+                            rasterizer.drawTriangle(a, b, c, fragment, opacity);
+                        });
+    }
+
+    QImage scaledPicture(const TexturePtr& texture, const QRect& box, const QTransform& deviceToUv,
+                         const Tint& tint) {
+        auto make = [&]() -> std::optional<QImage> {
+            const Sampler sampler(texture->image());
+            return sampleIntoBox(sampler, box, deviceToUv, tint);
+        };
+        if (!m_renderer.usesScaledCache()) {
+            return *make();
+        }
+        // The pixel grid relative to the picture: the box size and the
+        // mapping from the box's own pixels to texture coordinates.
+        const QTransform local = QTransform::fromTranslate(box.left(), box.top()) * deviceToUv;
+        QString key = QStringLiteral("s:%1:%2x%3:%4,%5,%6,%7,%8,%9")
+                          .arg(texture->uniqueId())
+                          .arg(box.width())
+                          .arg(box.height())
+                          .arg(num(local.m11()), num(local.m12()), num(local.m21()),
+                               num(local.m22()), num(local.dx()), num(local.dy()));
+        if (tint.factor > 0) {
+            key += QStringLiteral(":t%1,%2,%3,%4")
+                       .arg(num(tint.factor), num(tint.r), num(tint.g), num(tint.b));
+        }
+        return *TextureCache::shared().obtain(key, make);
+    }
+
+    void drawMix(const Shader& shader, const ShaderInputs& inputs, const QTransform& uvToDevice,
+                 const QTransform& deviceToUv) {
+        const QRect spriteBox = centreBox(uvToDevice.mapRect(QRectF(0, 0, 1, 1)));
+        const QRect visible = spriteBox.intersected(m_target.rect());
+        if (visible.isEmpty()) {
+            return;
+        }
+        QImage& layer = scratch(visible.size());
+        layer.fill(0);
+        {
+            QPainter p(&layer);
+            p.setCompositionMode(QPainter::CompositionMode_Plus);
+            for (const Shader::MixLayer& mix : shader.mixLayers(inputs)) {
+                const float weight = mix.weight * inputs.alpha();
+                if (!mix.texture || mix.texture->isEmpty() || mix.rect.width() <= 0 ||
+                    mix.rect.height() <= 0 || weight <= 0) {
+                    continue;
+                }
+                // Pixels whose sprite coordinate falls in the layer's rectangle.
+                const QTransform unitToSprite(mix.rect.width(), 0, 0, mix.rect.height(),
+                                              mix.rect.x(), mix.rect.y());
+                const QTransform layerUvToDevice = unitToSprite * uvToDevice;
+                const QTransform deviceToLayerUv = deviceToUv * unitToSprite.inverted();
+                QRect box = centreBox(layerUvToDevice.mapRect(QRectF(0, 0, 1, 1)))
+                                .adjusted(-1, -1, 1, 1)
+                                .intersected(visible);
+                if (box.isEmpty()) {
+                    continue;
+                }
+                const QImage picture = scaledPicture(mix.texture, box, deviceToLayerUv, Tint());
+                p.setOpacity(std::min(weight, 1.0f));
+                p.drawImage(box.topLeft() - visible.topLeft(), picture);
+            }
+        }
+        QPainter p(&m_target);
+        p.drawImage(visible.topLeft(), layer);
+    }
+
+    QImage& scratch(QSize size) {
+        if (m_scratch.size() != size) {
+            m_scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        }
+        return m_scratch;
+    }
+
+    const Renderer& m_renderer;
+    QImage& m_target;
+    QImage m_scratch;
+};
+
+// FNV-1a over the values that decide the picture.
+class Hasher {
+public:
+    void bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            m_hash ^= p[i];
+            m_hash *= 1099511628211ull;
+        }
+    }
+    template <typename T> void value(const T& v) { bytes(&v, sizeof(T)); }
+    void real(double v) { value(v); }
+    void point(QPointF p) {
+        real(p.x());
+        real(p.y());
+    }
+    void color(const QColor& c) { value(c.rgba64()); }
+    void string(const QString& s) {
+        value(s.size());
+        bytes(s.constData(), static_cast<size_t>(s.size()) * sizeof(QChar));
+    }
+    uint64_t result() const { return m_hash; }
+
+private:
+    uint64_t m_hash = 14695981039346656037ull;
+};
+
+void hashTexture(Hasher& h, const TexturePtr& t) {
+    h.value(t ? t->uniqueId() : 0ull);
+}
+
+void hashNode(Hasher& h, const Node& node, bool isRoot);
+
+void hashOwn(Hasher& h, const Node& node) {
+    h.value(reinterpret_cast<quintptr>(&node));
+    h.point(node.position());
+    h.real(node.zPosition());
+    h.real(node.xScale());
+    h.real(node.yScale());
+    h.real(node.zRotation());
+    h.real(node.alpha());
+    if (const auto* sprite = dynamic_cast<const SpriteNode*>(&node)) {
+        h.value('S');
+        hashTexture(h, sprite->texture());
+        h.real(sprite->size().width());
+        h.real(sprite->size().height());
+        h.point(sprite->anchorPoint());
+        h.color(sprite->color());
+        h.real(sprite->colorBlendFactor());
+        if (const ShaderPtr& shader = sprite->shader()) {
+            h.value(reinterpret_cast<quintptr>(shader.get()));
+            for (const UniformPtr& u : shader->uniforms()) {
+                if (!u) {
+                    continue;
+                }
+                h.value(u->type());
+                h.value(u->floatValue());
+                const QVector4D v = u->vec4Value();
+                h.value(v.x());
+                h.value(v.y());
+                h.value(v.z());
+                h.value(v.w());
+                hashTexture(h, u->textureValue());
+            }
+        }
+        if (const WarpGeometryGridPtr& warp = sprite->warpGeometry()) {
+            h.value(warp->columns());
+            h.value(warp->rows());
+            for (QPointF p : warp->sourcePositions()) {
+                h.point(p);
+            }
+            for (QPointF p : warp->destinationPositions()) {
+                h.point(p);
+            }
+        }
+    } else if (const auto* shape = dynamic_cast<const ShapeNode*>(&node)) {
+        h.value('P');
+        const QPainterPath& path = shape->path();
+        h.value(path.elementCount());
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            h.value(e.type);
+            h.real(e.x);
+            h.real(e.y);
+        }
+        h.value(path.fillRule());
+        h.color(shape->fillColor());
+        h.color(shape->strokeColor());
+        h.real(shape->lineWidth());
+        h.value(shape->lineCap());
+        h.value(shape->lineJoin());
+    } else if (const auto* label = dynamic_cast<const LabelNode*>(&node)) {
+        h.value('L');
+        h.string(label->text());
+        h.string(label->fontName());
+        h.real(label->fontSize());
+        h.color(label->fontColor());
+        h.value(label->horizontalAlignmentMode());
+        h.value(label->verticalAlignmentMode());
+    } else if (const auto* crop = dynamic_cast<const CropNode*>(&node)) {
+        h.value('C');
+        if (crop->maskNode()) {
+            hashNode(h, *crop->maskNode(), false);
+        }
+    } else if (const auto* scene = dynamic_cast<const Scene*>(&node)) {
+        h.value('R');
+        h.real(scene->size().width());
+        h.real(scene->size().height());
+        h.color(scene->backgroundColor());
+    }
+}
+
+void hashNode(Hasher& h, const Node& node, bool isRoot) {
+    if (node.isHidden() && !isRoot) {
+        h.value('H');
+        return;
+    }
+    hashOwn(h, node);
+    h.value('(');
+    for (const NodePtr& child : node.children()) {
+        hashNode(h, *child, false);
+    }
+    h.value(')');
+}
+
+} // namespace
+
+QTransform Renderer::deviceTransform(const QRectF& crop, qreal dpr) {
+    return QTransform(dpr, 0, 0, -dpr, -crop.x() * dpr, (crop.y() + crop.height()) * dpr);
+}
+
+void Renderer::draw(QImage& target, const Node& root, const QTransform& rootToDevice) const {
+    if (root.isHidden() || root.alpha() <= 0) {
+        return;
+    }
+    const bool includeRoot = dynamic_cast<const Scene*>(&root) == nullptr;
+    const auto items = drawList(root, rootToDevice, static_cast<float>(root.alpha()), includeRoot);
+    Drawer drawer(*this, target);
+    drawer.drawItems(items);
+}
+
+QImage Renderer::renderScene(const Scene& scene, std::optional<QRectF> crop) const {
+    const QRectF area = crop.value_or(QRectF(QPointF(0, 0), scene.size()));
+    const QSize pixels(
+        std::max(0, static_cast<int>(std::lround(area.width() * m_devicePixelRatio))),
+        std::max(0, static_cast<int>(std::lround(area.height() * m_devicePixelRatio))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(scene.backgroundColor());
+    draw(image, scene, deviceTransform(area, m_devicePixelRatio));
+    image.setDevicePixelRatio(m_devicePixelRatio);
+    return image;
+}
+
+QImage Renderer::renderNode(const Node& node, std::optional<QRectF> crop) const {
+    if (const auto* scene = dynamic_cast<const Scene*>(&node)) {
+        return renderScene(*scene, crop);
+    }
+    QRectF area;
+    if (crop) {
+        area = *crop;
+    } else {
+        // The accumulated frame in the node's own coordinates.
+        const QRectF inParent = node.calculateAccumulatedFrame();
+        area = node.localTransform().inverted().mapRect(inParent);
+    }
+    const QSize pixels(
+        std::max(0, static_cast<int>(std::lround(area.width() * m_devicePixelRatio))),
+        std::max(0, static_cast<int>(std::lround(area.height() * m_devicePixelRatio))));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(0);
+    draw(image, node, deviceTransform(area, m_devicePixelRatio));
+    image.setDevicePixelRatio(m_devicePixelRatio);
+    return image;
+}
+
+TexturePtr Renderer::textureFromNode(const Node& node, std::optional<QRectF> crop) const {
+    QImage image = renderNode(node, crop);
+    image.setDevicePixelRatio(1);
+    return Texture::fromImage(image, QStringLiteral("rendered:") + node.name(), 0);
+}
+
+uint64_t Renderer::signature(const Node& root) {
+    Hasher h;
+    hashNode(h, root, true);
+    return h.result();
+}
+
+} // namespace stage

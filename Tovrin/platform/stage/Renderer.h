@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/stage/Node.h"
+#include "platform/stage/Scene.h"
+#include "platform/stage/Texture.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QTransform>
+
+#include <cstdint>
+#include <optional>
+
+namespace stage {
+
+// Draws a node tree in software into premultiplied ARGB32 pictures.
+// Deterministic: the same tree, size and pixel ratio give the same pixels.
+//
+// Sprites are rasterized at pixel centres (no antialiasing at their edges)
+// with bilinear sampling; sprites that are only scaled and moved are drawn
+// from a picture already scaled to the display, kept in the shared texture
+// cache, so a sprite drawn again and again costs one blit. Shapes and labels
+// are drawn by QPainter with antialiasing.
+class Renderer {
+public:
+    Renderer() = default;
+
+    qreal devicePixelRatio() const { return m_devicePixelRatio; }
+    void setDevicePixelRatio(qreal ratio) { m_devicePixelRatio = ratio > 0 ? ratio : 1; }
+
+    // Draws mix shaders through their per-pixel function instead of the
+    // layered fast path (used to check that both give the same pixels).
+    bool forcesGeneralShaderPath() const { return m_forceGeneral; }
+    void setForcesGeneralShaderPath(bool force) { m_forceGeneral = force; }
+    // Skips the cache of pre-scaled pictures (benchmarks of the cold path).
+    bool usesScaledCache() const { return m_useScaledCache; }
+    void setUsesScaledCache(bool use) { m_useScaledCache = use; }
+
+    // The scene over its background colour. `crop` is a rectangle in scene
+    // coordinates (y up); by default the scene's whole size. The picture is
+    // crop size x pixel ratio pixels (rounded), with that pixel ratio set.
+    QImage renderScene(const Scene& scene, std::optional<QRectF> crop = std::nullopt) const;
+    // A node and its subtree in the node's own coordinates (its position,
+    // scale and rotation are not applied; its alpha is). `crop` defaults to
+    // the node's accumulated frame in its own coordinates. A hidden node
+    // gives a transparent picture.
+    QImage renderNode(const Node& node, std::optional<QRectF> crop = std::nullopt) const;
+    // renderNode (or renderScene for a scene) as a texture, named
+    // "rendered:<node name>".
+    TexturePtr textureFromNode(const Node& node, std::optional<QRectF> crop = std::nullopt) const;
+
+    // Draws `root`'s subtree into `target` (which is not cleared), mapping
+    // root coordinates with `rootToDevice` (y up to the picture's y down,
+    // pixel ratio included). The root's own transform is not applied.
+    void draw(QImage& target, const Node& root, const QTransform& rootToDevice) const;
+
+    // A cheap signature of what drawing `root` would show: node kinds and
+    // identities, transforms, alphas, colours, texture identities, uniform
+    // values, warp grids, shapes and texts. Equal signatures draw the same
+    // picture.
+    static uint64_t signature(const Node& root);
+
+    // root coordinates (y up) -> picture pixels (y down) for a crop rectangle.
+    static QTransform deviceTransform(const QRectF& crop, qreal devicePixelRatio);
+
+private:
+    qreal m_devicePixelRatio = 1;
+    bool m_forceGeneral = false;
+    bool m_useScaledCache = true;
+};
+
+} // namespace stage

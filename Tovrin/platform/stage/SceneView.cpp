@@ -1,0 +1,225 @@
+#include "platform/stage/SceneView.h"
+
+#include "platform/stage/Renderer.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace stage {
+
+namespace {
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+SceneView::SceneView(QWidget* parent) : QWidget(parent), m_clock(steadySeconds) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAutoFillBackground(false);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &SceneView::frame);
+    restartTimer();
+}
+
+SceneView::~SceneView() {
+    if (m_scene && m_scene->view() == this) {
+        m_scene->setView(nullptr);
+    }
+    if (m_outgoing && m_outgoing->view() == this) {
+        m_outgoing->setView(nullptr);
+    }
+}
+
+void SceneView::presentScene(ScenePtr scene, double fadeDuration) {
+    if (scene == m_scene) {
+        return;
+    }
+    if (m_outgoing) {
+        // A fade still running is cut short: its old scene leaves now.
+        if (m_outgoing != scene) {
+            m_outgoing->setView(nullptr);
+        }
+        m_outgoing.reset();
+    }
+    ScenePtr old = std::move(m_scene);
+    m_scene = std::move(scene);
+    if (old) {
+        if (fadeDuration > 0 && m_scene) {
+            m_outgoing = std::move(old);
+            m_fadeStart = now();
+            m_fadeDuration = fadeDuration;
+        } else {
+            old->setView(nullptr);
+        }
+    }
+    if (m_scene) {
+        if (SceneView* other = m_scene->view(); other && other != this) {
+            other->presentScene(nullptr);
+        }
+        m_scene->setView(this);
+        syncSceneSize(*m_scene);
+    }
+    m_dirty = true;
+    restartTimer();
+    QWidget::update();
+}
+
+void SceneView::setPaused(bool paused) {
+    if (paused == m_paused) {
+        return;
+    }
+    m_paused = paused;
+    restartTimer();
+}
+
+void SceneView::setPreferredFramesPerSecond(int fps) {
+    m_fps = std::clamp(fps, 1, 60);
+    restartTimer();
+}
+
+void SceneView::setClock(std::function<double()> clock) {
+    m_clock = clock ? std::move(clock) : std::function<double()>(steadySeconds);
+}
+
+double SceneView::now() const {
+    return m_clock();
+}
+
+QPointF SceneView::convertPointToScene(QPointF viewPoint) const {
+    return QPointF(viewPoint.x(), height() - viewPoint.y());
+}
+
+QPointF SceneView::convertPointFromScene(QPointF scenePoint) const {
+    return QPointF(scenePoint.x(), height() - scenePoint.y());
+}
+
+void SceneView::restartTimer() {
+    if (m_paused || !m_scene) {
+        m_timer.stop();
+        return;
+    }
+    const int interval = std::max(1, static_cast<int>(std::ceil(1000.0 / m_fps)));
+    if (!m_timer.isActive() || m_timer.interval() != interval) {
+        m_timer.start(interval);
+    }
+}
+
+double SceneView::fadeProgress() const {
+    if (!m_outgoing || m_fadeDuration <= 0) {
+        return 1;
+    }
+    return std::clamp((m_lastTime - m_fadeStart) / m_fadeDuration, 0.0, 1.0);
+}
+
+void SceneView::frame() {
+    if (m_paused || !m_scene) {
+        return;
+    }
+    const double t = now();
+    m_lastTime = t;
+    if (m_outgoing && fadeProgress() >= 1) {
+        m_outgoing->setView(nullptr);
+        m_outgoing.reset();
+        m_dirty = true;
+    }
+    // Keep our own reference: update() may present another scene.
+    ScenePtr scene = m_scene;
+    scene->update(t);
+    const uint64_t signature = currentSignature();
+    if (m_dirty || signature != m_lastSignature) {
+        m_lastSignature = signature;
+        m_dirty = false;
+        ++m_repaintRequests;
+        QWidget::update();
+    }
+    emit frameAdvanced(t);
+}
+
+uint64_t SceneView::currentSignature() const {
+    uint64_t s = m_scene ? Renderer::signature(*m_scene) : 0;
+    if (m_outgoing) {
+        s = s * 31 + Renderer::signature(*m_outgoing);
+        const double p = fadeProgress();
+        uint64_t bits = 0;
+        static_assert(sizeof(bits) == sizeof(p));
+        std::memcpy(&bits, &p, sizeof(p));
+        s = s * 31 + bits;
+    }
+    return s;
+}
+
+QImage SceneView::renderCurrentFrame() const {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels(static_cast<int>(std::lround(width() * dpr)),
+                       static_cast<int>(std::lround(height() * dpr)));
+    Renderer renderer;
+    renderer.setDevicePixelRatio(dpr);
+    const QRectF area(0, 0, width(), height());
+    if (!m_scene || pixels.isEmpty()) {
+        QImage empty(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        empty.fill(0);
+        return empty;
+    }
+    QImage incoming = renderer.renderScene(*m_scene, area);
+    if (!m_outgoing) {
+        return incoming;
+    }
+    // A cross-fade: both pictures weighted and added, never through black.
+    const double p = fadeProgress();
+    const QImage outgoing = renderer.renderScene(*m_outgoing, area);
+    QImage mixed(incoming.size(), QImage::Format_ARGB32_Premultiplied);
+    mixed.fill(0);
+    {
+        QPainter painter(&mixed);
+        painter.setCompositionMode(QPainter::CompositionMode_Plus);
+        painter.setOpacity(1 - p);
+        painter.drawImage(
+            QPoint(0, 0), outgoing.isNull() ? QImage() : [&] {
+                QImage o = outgoing;
+                o.setDevicePixelRatio(1);
+                return o;
+            }());
+        painter.setOpacity(p);
+        QImage n = incoming;
+        n.setDevicePixelRatio(1);
+        painter.drawImage(QPoint(0, 0), n);
+    }
+    mixed.setDevicePixelRatio(dpr);
+    return mixed;
+}
+
+void SceneView::paintEvent(QPaintEvent*) {
+    ++m_paintCount;
+    const QImage picture = renderCurrentFrame();
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPointF(0, 0), picture);
+}
+
+void SceneView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_scene) {
+        syncSceneSize(*m_scene);
+    }
+    if (m_outgoing) {
+        syncSceneSize(*m_outgoing);
+    }
+    m_dirty = true;
+}
+
+void SceneView::syncSceneSize(Scene& scene) {
+    if (scene.scaleMode() == Scene::ScaleMode::ResizeFill && !size().isEmpty()) {
+        scene.setSize(QSizeF(size()));
+    }
+}
+
+} // namespace stage

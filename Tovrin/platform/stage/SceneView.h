@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/stage/Scene.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace stage {
+
+// A widget that shows a scene on a transparent background. A precise timer
+// (up to preferredFramesPerSecond) runs frames: each frame calls the scene's
+// update with the clock's timestamp (seconds, monotonic), then repaints only
+// if the draw list's signature changed since the last painted frame, so a
+// still scene costs no drawing. Pausing stops the frames (no update, no
+// repaint) until resumed.
+//
+// presentScene with a fade duration cross-fades: the old scene fades out
+// while the new one fades in, added together, so the picture never goes
+// through black or transparent. During the fade the old scene is frozen and
+// the new one is updated.
+//
+// The view does not handle mouse events itself: they go to its parent, which
+// converts positions with convertPointToScene.
+class SceneView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SceneView(QWidget* parent = nullptr);
+    ~SceneView() override;
+
+    void presentScene(ScenePtr scene, double fadeDuration = 0);
+    const ScenePtr& scene() const { return m_scene; }
+    bool isTransitioning() const { return static_cast<bool>(m_outgoing); }
+
+    bool isPaused() const { return m_paused; }
+    void setPaused(bool paused);
+
+    int preferredFramesPerSecond() const { return m_fps; }
+    void setPreferredFramesPerSecond(int fps);
+
+    // Seconds from a monotonic clock; replaceable (tests drive frames with a
+    // fake clock and frame()).
+    void setClock(std::function<double()> clock);
+    double now() const;
+
+    // A point of this widget (y down, points) in the scene's coordinates.
+    QPointF convertPointToScene(QPointF viewPoint) const;
+    QPointF convertPointFromScene(QPointF scenePoint) const;
+
+    // Runs one frame now (what the timer does): update, then a repaint if
+    // the picture changed. Does nothing while paused or without a scene.
+    void frame();
+
+    // The picture of the last paint, and counters for tests.
+    QImage renderCurrentFrame() const;
+    int paintCount() const { return m_paintCount; }
+    int repaintRequests() const { return m_repaintRequests; }
+
+signals:
+    // After each frame's update (painted or not).
+    void frameAdvanced(double time);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void syncSceneSize(Scene& scene);
+    uint64_t currentSignature() const;
+    double fadeProgress() const;
+    void restartTimer();
+
+    ScenePtr m_scene;
+    ScenePtr m_outgoing;
+    double m_fadeStart = 0;
+    double m_fadeDuration = 0;
+    double m_lastTime = 0;
+    bool m_paused = false;
+    int m_fps = 60;
+    QTimer m_timer;
+    std::function<double()> m_clock;
+    uint64_t m_lastSignature = 0;
+    bool m_dirty = true;
+    int m_paintCount = 0;
+    int m_repaintRequests = 0;
+};
+
+} // namespace stage

@@ -1,0 +1,7 @@
+#include "platform/stage/Node.h"
+
+#include <gtest/gtest.h>
+
+TEST(NodeTest, Placeholder) {
+    EXPECT_TRUE(true);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QSaveFile>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
+struct AVIOContext;
+
+namespace media {
+
+// One video stream, encoded by a libavcodec encoder and muxed by a libavformat
+// muxer into a file. The bytes go through a QSaveFile, so the file at the
+// destination appears only when finish() succeeds and a run that stops early
+// (an error, a crash, a kill) leaves any older file of that name untouched.
+class EncodedFileWriter {
+public:
+    struct Settings {
+        QString path;
+        const char* muxer = nullptr;   // libavformat short name ("mov", "mp4", "gif")
+        const char* encoder = nullptr; // libavcodec encoder name ("png", "libx264", "gif")
+        QSize size;
+        int pixelFormat = -1; // AVPixelFormat of the frames handed to encode()
+        int timeBaseNum = 1;  // time base of the frames' timestamps
+        int timeBaseDen = 1;
+        bool bitExact = false; // no encoder strings, creation times or other variable bytes
+        // Called after the basic fields are set and before the encoder opens.
+        std::function<void(AVCodecContext*)> configure;
+    };
+
+    EncodedFileWriter();
+    ~EncodedFileWriter();
+    EncodedFileWriter(const EncodedFileWriter&) = delete;
+    EncodedFileWriter& operator=(const EncodedFileWriter&) = delete;
+
+    bool open(const Settings& settings, QString* error);
+    bool isOpen() const { return m_codec != nullptr; }
+
+    // Encodes one frame whose pts (and duration) are in the settings' time base.
+    bool encode(AVFrame* frame, QString* error);
+    // Drains the encoder, writes the trailer and moves the file into place.
+    // `beforeTrailer` may adjust the muxer (e.g. options only read at the end).
+    bool finish(QString* error, const std::function<void(AVFormatContext*)>& beforeTrailer = {});
+    // Drops everything written so far; the destination is left as it was.
+    void abort();
+
+    const QString& path() const { return m_path; }
+
+private:
+    bool drain(QString* error);
+    bool fail(QString* error, const QString& what, int code = 0);
+    static int writeCallback(void* opaque, uint8_t* buffer, int size);
+    static int64_t seekCallback(void* opaque, int64_t offset, int whence);
+
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+    AVIOContext* m_io = nullptr;
+    AVFormatContext* m_format = nullptr;
+    AVCodecContext* m_codec = nullptr;
+    AVStream* m_stream = nullptr;
+    AVPacket* m_packet = nullptr;
+};
+
+} // namespace media

@@ -1,0 +1,17 @@
+#include "platform/media/FfmpegError.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+namespace media {
+
+QString ffmpegErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (av_strerror(code, text, sizeof text) < 0) {
+        return QStringLiteral("error %1").arg(code);
+    }
+    return QString::fromUtf8(text);
+}
+
+} // namespace media

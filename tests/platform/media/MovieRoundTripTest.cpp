@@ -1,0 +1,201 @@
+#include "platform/media/MovWriter.h"
+#include "platform/media/MovieReader.h"
+
+#include "TestFrames.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+using namespace media;
+using media::test::drawFrame;
+using media::test::readAll;
+using media::test::writeAll;
+
+namespace {
+
+class MovieRoundTrip : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    bool writeMovie(const QString& file, int frames, QString* error = nullptr) {
+        MovWriter writer;
+        QString ignored;
+        QString* sink = error ? error : &ignored;
+        if (!writer.open(file, QSize(64, 48), 24, sink)) {
+            return false;
+        }
+        for (int i = 0; i < frames; ++i) {
+            if (!writer.write(drawFrame(i), sink)) {
+                return false;
+            }
+        }
+        return writer.finish(sink);
+    }
+
+    QTemporaryDir dir;
+};
+
+// A QuickTime file with one audio track and no video.
+void writeAudioOnlyMovie(const QString& file) {
+    AVFormatContext* format = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&format, nullptr, "mov", nullptr), 0);
+    AVStream* stream = avformat_new_stream(format, nullptr);
+    stream->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+    stream->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+    stream->codecpar->sample_rate = 8000;
+    stream->codecpar->ch_layout = AV_CHANNEL_LAYOUT_MONO;
+    stream->codecpar->bits_per_coded_sample = 16;
+    stream->time_base = AVRational{1, 8000};
+    ASSERT_GE(avio_open(&format->pb, file.toUtf8().constData(), AVIO_FLAG_WRITE), 0);
+    ASSERT_GE(avformat_write_header(format, nullptr), 0);
+    AVPacket* packet = av_packet_alloc();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_GE(av_new_packet(packet, 1600), 0);
+        std::fill_n(packet->data, 1600, uint8_t(0));
+        packet->pts = packet->dts = i * 800;
+        packet->duration = 800;
+        ASSERT_GE(av_interleaved_write_frame(format, packet), 0);
+    }
+    av_packet_free(&packet);
+    ASSERT_GE(av_write_trailer(format), 0);
+    avio_closep(&format->pb);
+    avformat_free_context(format);
+}
+
+} // namespace
+
+TEST_F(MovieRoundTrip, FramesComeBackInOrderWithExactPixelsAndAlpha) {
+    const QString file = path("clip.mov");
+    QString error;
+    ASSERT_TRUE(writeMovie(file, 7, &error)) << error.toStdString();
+
+    std::optional<MovieReader> movie = MovieReader::open(file, &error);
+    ASSERT_TRUE(movie) << error.toStdString();
+    EXPECT_EQ(movie->frameCount(), 7);
+    EXPECT_EQ(movie->pixelSize(), QSize(64, 48));
+    ASSERT_EQ(movie->frames().size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        const stage::CompactImagePtr& frame = movie->frames()[i];
+        EXPECT_EQ(frame->index(), i);
+        EXPECT_EQ(frame->sourceName(), file);
+        EXPECT_EQ(frame->pixelSize(), QSize(64, 48));
+        std::optional<QImage> picture = frame->decode(&error);
+        ASSERT_TRUE(picture) << error.toStdString();
+        EXPECT_EQ(picture->format(), QImage::Format_ARGB32_Premultiplied);
+        // Pixel for pixel, so order and alpha both survive.
+        EXPECT_EQ(*picture, drawFrame(i)) << "frame " << i;
+        EXPECT_EQ(picture->pixel(1, 1), qPremultiply(qRgba(200, 100, 50, 128)));
+        EXPECT_EQ(qAlpha(picture->pixel(40, 0)), 0);
+    }
+}
+
+TEST_F(MovieRoundTrip, AFrameDecodesTheSameTwiceAndOutlivesItsReader) {
+    const QString file = path("clip.mov");
+    ASSERT_TRUE(writeMovie(file, 3));
+    stage::CompactImagePtr frame;
+    {
+        std::optional<MovieReader> movie = MovieReader::open(file, nullptr);
+        ASSERT_TRUE(movie);
+        frame = movie->frames()[2];
+    }
+    std::optional<QImage> first = frame->decode();
+    std::optional<QImage> second = frame->decode();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, *second);
+    EXPECT_EQ(*first, drawFrame(2));
+}
+
+TEST_F(MovieRoundTrip, SameFramesGiveTheSameBytes) {
+    ASSERT_TRUE(writeMovie(path("a.mov"), 4));
+    ASSERT_TRUE(writeMovie(path("b.mov"), 4));
+    const QByteArray a = readAll(path("a.mov"));
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_EQ(a, readAll(path("b.mov")));
+    EXPECT_FALSE(a.contains("Lavf"));
+    EXPECT_FALSE(a.contains("Lavc"));
+}
+
+TEST_F(MovieRoundTrip, ReaderErrorsNameTheFile) {
+    writeAll(path("notes.mov"), QByteArray("these are not the frames you are looking for\n"));
+    writeAll(path("empty.mov"), QByteArray());
+    QImage still(8, 8, QImage::Format_ARGB32);
+    still.fill(Qt::red);
+    still.save(path("still.png"));
+    writeAudioOnlyMovie(path("sound.mov"));
+
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"missing.mov", "cannot open"},  {"notes.mov", "not a movie"},
+        {"empty.mov", "not a movie"},    {"still.png", "not a movie"},
+        {"sound.mov", "no video track"},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.file));
+        QString error;
+        EXPECT_FALSE(MovieReader::open(file, &error)) << c.file;
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.expected))) << error.toStdString();
+    }
+}
+
+TEST_F(MovieRoundTrip, ADamagedPacketIsAnErrorForThatFrameOnly) {
+    const QString file = path("clip.mov");
+    ASSERT_TRUE(writeMovie(file, 3));
+    QByteArray bytes = readAll(file);
+    const int first = bytes.indexOf("\x89PNG");
+    ASSERT_GE(first, 0);
+    bytes.replace(first, 8, "garbage!");
+    writeAll(file, bytes);
+
+    std::optional<MovieReader> movie = MovieReader::open(file, nullptr);
+    ASSERT_TRUE(movie);
+    QString error;
+    EXPECT_FALSE(movie->frames()[0]->decode(&error));
+    EXPECT_TRUE(error.contains(file) && error.contains("frame 0")) << error.toStdString();
+    EXPECT_TRUE(movie->frames()[1]->decode());
+}
+
+TEST_F(MovieRoundTrip, ATruncatedMovieIsRejected) {
+    const QString file = path("clip.mov");
+    ASSERT_TRUE(writeMovie(file, 3));
+    const QByteArray bytes = readAll(file);
+    // Keep the sample tables but drop the middle of the frame data.
+    const int moov = bytes.indexOf("moov") - 4;
+    const int mdat = bytes.indexOf("mdat") - 4;
+    ASSERT_GT(moov, mdat);
+    QByteArray damaged = bytes.left(mdat) + bytes.mid(moov);
+    writeAll(file, damaged);
+    QString error;
+    EXPECT_FALSE(MovieReader::open(file, &error));
+    EXPECT_TRUE(error.contains(file)) << error.toStdString();
+}
+
+TEST_F(MovieRoundTrip, WriterRefusesBadInputAndKeepsAnOlderFile) {
+    const QString file = path("clip.mov");
+    ASSERT_TRUE(writeMovie(file, 2));
+    const QByteArray original = readAll(file);
+
+    QString error;
+    {
+        MovWriter writer;
+        ASSERT_TRUE(writer.open(file, QSize(64, 48), 24, &error));
+        EXPECT_FALSE(writer.write(drawFrame(0, QSize(32, 32)), &error));
+        EXPECT_TRUE(error.contains("32 x 32")) << error.toStdString();
+        ASSERT_TRUE(writer.write(drawFrame(5), &error));
+        // Dropped without finish(): nothing replaces the old movie.
+    }
+    EXPECT_EQ(readAll(file), original);
+
+    MovWriter writer;
+    EXPECT_FALSE(writer.write(drawFrame(0), &error));
+    EXPECT_FALSE(writer.open(path("no/such/folder/clip.mov"), QSize(64, 48), 24, &error));
+    EXPECT_TRUE(error.contains("no/such/folder/clip.mov")) << error.toStdString();
+    EXPECT_FALSE(writer.open(path("x.mov"), QSize(0, 48), 24, &error));
+    EXPECT_FALSE(writer.open(path("x.mov"), QSize(64, 48), 0, &error));
+}

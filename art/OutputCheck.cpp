@@ -1,0 +1,404 @@
+#include "OutputCheck.h"
+
+#include "ContactSheet.h"
+#include "KittenClips.h"
+#include "Manifest.h"
+#include "WorkPool.h"
+
+#include "model/ShopArtwork.h"
+#include "platform/media/MovieReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+// The puppy clips' hand-over frames: movie, first frame, last frame, idle frame.
+struct PuppyHandOver {
+    const char* file;
+    int first, last, idle;
+};
+const PuppyHandOver kPuppyClips[] = {
+    {"PuppyVideo/excited.mov", 5, 178, 66},      {"PuppyVideo/petting.mov", 12, 174, 49},
+    {"PuppyVideo/grooming.mov", 10, 180, 29},    {"PuppyVideo/treat.mov", 4, 176, 91},
+    {"PuppyVideo/water.mov", 16, 178, 55},       {"PuppyVideo/fetch.mov", 8, 186, 70},
+    {"PuppyVideo/fetch-alternate.mov", 5, 191, 69}, {"PuppyVideo/hungry.mov", 6, 170, 53},
+    {"PuppyVideo/roll.mov", 3, 184, 70},         {"PuppyVideo/bubbles.mov", 2, 191, 70},
+    {"PuppyVideo/sniff-aligned.mov", 4, 191, 69}, {"PuppyVideo/self-play.mov", 5, 167, 7},
+    {"GoldenFeedingContinuous/feed_%03d.png", 0, 240, 61},
+};
+
+constexpr double kMatch = 0.02;   // frames that must be the same picture
+constexpr double kClose = 0.10;   // frames that must be close (a pose, not a picture)
+constexpr double kSeam = 0.05;    // neighbouring frames across a loop seam
+const char* kPuppyIdle = "PuppyVideo/idle.mov";
+const char* kKittenIdle = "PuppyVideo/kitten-idle.mov";
+
+int lowestOpaqueRow(const QImage& img) {
+    for (int y = img.height() - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(row[x]) > 40) {
+                return y;
+            }
+        }
+    }
+    return -1;
+}
+
+QRect opaqueBox(const QImage& img) {
+    int l = img.width(), r = -1, t = img.height(), b = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(row[x]) > 40) {
+                l = std::min(l, x);
+                r = std::max(r, x);
+                t = std::min(t, y);
+                b = std::max(b, y);
+            }
+        }
+    }
+    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+QString seqPath(const QString& pattern, int i) {
+    return QString::asprintf(pattern.toUtf8().constData(), i);
+}
+
+} // namespace
+
+OutputCheck::OutputCheck(QString resourceDir, QString reviewDir, int threads)
+    : out_(std::move(resourceDir)), review_(std::move(reviewDir)), threads_(threads) {}
+
+void OutputCheck::fail(const QString& what, const QString& message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.push_back(what + ": " + message);
+}
+
+QPoint OutputCheck::puppyOffset(const QString& file, int h) {
+    bool idleGroup = file.contains("/idle.") || file.contains("/sleep.") ||
+                     file.contains("sniff-aligned") || file.contains("self-play") ||
+                     file.contains("GoldenFeeding");
+    int x = idleGroup ? 12 : 14;
+    int y = h > 360 ? 12 : (idleGroup ? 82 : 90);
+    return QPoint(x, 524 - y - h);
+}
+
+double OutputCheck::canvasDifference(const QImage& a0, QPoint oa, const QImage& b0, QPoint ob) {
+    QImage a = a0.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage b = b0.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QRect ra(oa, a.size());
+    QRect rb(ob, b.size());
+    QRect u = ra.united(rb);
+    double sum = 0;
+    long count = 0;
+    for (int y = u.top(); y <= u.bottom(); ++y) {
+        for (int x = u.left(); x <= u.right(); ++x) {
+            QRgb pa = ra.contains(x, y) ? a.pixel(x - oa.x(), y - oa.y()) : 0;
+            QRgb pb = rb.contains(x, y) ? b.pixel(x - ob.x(), y - ob.y()) : 0;
+            if (qAlpha(pa) == 0 && qAlpha(pb) == 0) {
+                continue;
+            }
+            sum += std::abs(qRed(pa) - qRed(pb)) + std::abs(qGreen(pa) - qGreen(pb)) +
+                   std::abs(qBlue(pa) - qBlue(pb)) + std::abs(qAlpha(pa) - qAlpha(pb));
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : sum / (count * 4.0 * 255.0);
+}
+
+bool OutputCheck::readEntry(size_t index, QString* error) {
+    const Manifest::Entry& e = Manifest::entries()[index];
+    Kept kept;
+    std::set<int> keep;
+    for (int f : ContactSheet::sampleFrames(e.frames)) {
+        keep.insert(f);
+    }
+    const bool puppyIdle = e.path == kPuppyIdle;
+    const bool kittenIdle = e.path == kKittenIdle;
+    if (puppyIdle || kittenIdle) {
+        for (int f = 0; f < e.frames; ++f) {
+            keep.insert(f);
+        }
+    }
+    keep.insert(0);
+    keep.insert(e.frames - 1);
+    keep.insert(8);
+    for (const auto& h : kPuppyClips) {
+        if (e.path == h.file) {
+            keep.insert(h.first);
+            keep.insert(h.last);
+        }
+    }
+    for (const auto& a : KittenClips::actions()) {
+        if (e.path == "PuppyVideo/" + a.movie + ".mov" && a.rephaseFrame >= 0) {
+            for (int f = a.rephaseFrame; f < a.frames; ++f) {
+                keep.insert(f);
+            }
+        }
+    }
+    std::vector<int> samples = ContactSheet::sampleFrames(e.frames);
+    auto take = [&](int f, const QImage& img) -> bool {
+        if (f == 0) {
+            kept.size = img.size();
+        } else if (img.size() != kept.size) {
+            *error = e.path + QString(": frame %1 has another size").arg(f);
+            return false;
+        }
+        kept.lowestRow.push_back(lowestOpaqueRow(img));
+        if (keep.count(f)) {
+            kept.frames[f] = img;
+        }
+        if (std::find(samples.begin(), samples.end(), f) != samples.end()) {
+            kept.samples.emplace_back(
+                f, img.scaledToWidth(std::min(240, img.width()), Qt::SmoothTransformation));
+        }
+        return true;
+    };
+
+    if (e.type == Manifest::Type::Movie) {
+        QString err;
+        auto movie = media::MovieReader::open(out_ + "/" + e.path, &err);
+        if (!movie) {
+            *error = e.path + ": " + err;
+            return false;
+        }
+        kept.count = movie->frameCount();
+        if (kept.count != e.frames) {
+            *error = e.path + QString(": %1 frames, %2 expected").arg(kept.count).arg(e.frames);
+            return false;
+        }
+        for (int f = 0; f < kept.count; ++f) {
+            auto img = movie->frames()[size_t(f)]->decode(&err);
+            if (!img) {
+                *error = e.path + QString(": frame %1 does not decode: %2").arg(f).arg(err);
+                return false;
+            }
+            if (!take(f, *img)) {
+                return false;
+            }
+        }
+    } else {
+        kept.count = e.frames;
+        for (int f = 0; f < e.frames; ++f) {
+            QString path = e.type == Manifest::Type::Sequence ? seqPath(e.path, f) : e.path;
+            QImageReader r(out_ + "/" + path);
+            QImage img = r.read();
+            if (img.isNull()) {
+                *error = path + ": " + (QFileInfo::exists(out_ + "/" + path) ? r.errorString()
+                                                                             : QString("missing"));
+                return false;
+            }
+            if (!take(f, img.convertToFormat(QImage::Format_ARGB32_Premultiplied))) {
+                return false;
+            }
+        }
+    }
+    const QSize s = kept.size;
+    if ((e.width > 0 && s.width() != e.width) ||
+        (e.minHeight > 0 && (s.height() < e.minHeight || s.height() > e.maxHeight)) ||
+        (e.square && s.width() != s.height())) {
+        *error = e.path + QString(": %1 x %2 pixels is not the size it must have").arg(s.width()).arg(s.height());
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_[e.path] = std::move(kept);
+    return true;
+}
+
+void OutputCheck::checkContinuity() {
+    // Puppy: the idle loop's seam, every clip's first and last frames, the sleep clip.
+    const Kept& idle = kept_.at(kPuppyIdle);
+    const QPoint idleOff = puppyOffset(kPuppyIdle, idle.size.height());
+    double seam = canvasDifference(idle.frames.at(119), idleOff, idle.frames.at(0), idleOff);
+    double step = canvasDifference(idle.frames.at(1), idleOff, idle.frames.at(0), idleOff);
+    if (seam > std::max(kSeam, 2.5 * step)) {
+        fail(kPuppyIdle, QString("loop seam 119 -> 0 differs by %1").arg(seam));
+    }
+    for (const auto& h : kPuppyClips) {
+        const Kept& k = kept_.at(h.file);
+        QPoint off = puppyOffset(h.file, k.size.height());
+        double first = canvasDifference(k.frames.at(h.first), off, idle.frames.at(0), idleOff);
+        double last = canvasDifference(k.frames.at(h.last), off, idle.frames.at(h.idle), idleOff);
+        if (first > kClose) {
+            fail(h.file, QString("first frame %1 is not the seated pose (%2)").arg(h.first).arg(first));
+        }
+        if (last > kMatch) {
+            fail(h.file, QString("last frame %1 does not match idle frame %2 (%3)")
+                             .arg(h.last).arg(h.idle).arg(last));
+        }
+    }
+    const Kept& sleep = kept_.at("PuppyVideo/sleep.mov");
+    double s8 = canvasDifference(sleep.frames.at(8), puppyOffset("PuppyVideo/sleep.mov", sleep.size.height()),
+                                 idle.frames.at(0), idleOff);
+    if (s8 > kClose) {
+        fail("PuppyVideo/sleep.mov", QString("frame 8 is not the seated pose (%1)").arg(s8));
+    }
+
+    // Kitten: the loop seam 118 -> 0, every action's first frame and its re-phased end.
+    const Kept& kidle = kept_.at(kKittenIdle);
+    double kseam = canvasDifference(kidle.frames.at(118), {}, kidle.frames.at(0), {});
+    double kstep = canvasDifference(kidle.frames.at(1), {}, kidle.frames.at(0), {});
+    if (kseam > std::max(kSeam, 2.5 * kstep)) {
+        fail(kKittenIdle, QString("loop seam 118 -> 0 differs by %1").arg(kseam));
+    }
+    for (const auto& a : KittenClips::actions()) {
+        QString file = "PuppyVideo/" + a.movie + ".mov";
+        const Kept& k = kept_.at(file);
+        double d0 = canvasDifference(k.frames.at(0), {}, kidle.frames.at(a.entryIdle), {});
+        if (d0 > kMatch) {
+            fail(file, QString("frame 0 is not idle frame %1 (%2)").arg(a.entryIdle).arg(d0));
+        }
+        if (a.rephaseFrame < 0) {
+            continue;
+        }
+        for (int c = a.rephaseFrame; c < a.frames; ++c) {
+            int n = (a.idleAtRephase + c - a.rephaseFrame) % KittenClips::kIdleLoop;
+            double d = canvasDifference(k.frames.at(c), {}, kidle.frames.at(n), {});
+            if (d > kMatch) {
+                fail(file, QString("frame %1 does not match idle frame %2 (%3)").arg(c).arg(n).arg(d));
+                break;
+            }
+        }
+    }
+}
+
+void OutputCheck::checkPlacement() {
+    // Ground line: the lowest opaque row of every resting frame.
+    const Kept& idle = kept_.at(kPuppyIdle);
+    for (size_t f = 0; f < idle.lowestRow.size(); ++f) {
+        int fromBottom = idle.size.height() - 1 - idle.lowestRow[f];
+        int canvasRow = 82 + fromBottom;
+        if (std::abs(canvasRow - 104) > 2) {
+            fail(kPuppyIdle, QString("frame %1 stands on canvas row %2, not 104").arg(f).arg(canvasRow));
+            break;
+        }
+    }
+    const Kept& kidle = kept_.at(kKittenIdle);
+    const double kGround = KittenClips::groundPixels();
+    for (size_t f = 0; f < kidle.lowestRow.size(); ++f) {
+        double fromBottom = kidle.size.height() - 1 - kidle.lowestRow[f];
+        if (std::abs(fromBottom - kGround) > 2.5) {
+            fail(kKittenIdle, QString("frame %1 stands %2 px above the bottom, not %3")
+                                  .arg(f).arg(fromBottom).arg(kGround));
+            break;
+        }
+    }
+    // Equal visible heights at rest.
+    QRect pb = opaqueBox(idle.frames.at(0));
+    QRect kb = opaqueBox(kidle.frames.at(0));
+    double puppyPts = pb.height() * 0.92 * 300.0 / 528.0;
+    double kittenPts = kb.height() * 255.71577847439917 / kidle.size.height();
+    if (std::abs(puppyPts - kittenPts) > 0.03 * puppyPts) {
+        fail("PuppyVideo/kitten-idle.mov", QString("resting height %1 points, the puppy's is %2")
+                                               .arg(kittenPts).arg(puppyPts));
+    }
+    std::printf("art: resting heights: puppy %.1f points, kitten %.1f points\n", puppyPts, kittenPts);
+    // The sleeping puppy lies on a bed 148 points wide.
+    const Kept& sleep = kept_.at("PuppyVideo/sleep.mov");
+    QRect sb = opaqueBox(sleep.frames.at(119));
+    double sleepPts = sb.width() * 0.92 * 300.0 / 528.0;
+    std::printf("art: sleeping puppy %.1f points wide (bed 148)\n", sleepPts);
+    if (sleepPts > 148 * 1.12) {
+        fail("PuppyVideo/sleep.mov", QString("sleeping pose is %1 points wide, the bed 148").arg(sleepPts));
+    }
+    // The butterfly chase begins and ends where the resting puppy sits.
+    const Kept& bf = kept_.at("PuppyVideo/butterfly.mov");
+    const double k = bf.size.width() / 564.0 * 0.98272727;
+    QPointF restCentre((pb.center().x() + 12 - 392) * k + bf.size.width() / 2.0,
+                       0);
+    for (int f : {0, 191}) {
+        QRect b = opaqueBox(bf.frames.at(f));
+        double ground = bf.size.height() - 1 - b.bottom();
+        double want = 126.34 * bf.size.width() / 564.0;
+        if (std::abs(ground - want) > 3 || std::abs(b.center().x() - restCentre.x()) > 4 ||
+            std::abs(b.height() - pb.height() * k) > 4) {
+            fail("PuppyVideo/butterfly.mov", QString("frame %1 is not the resting puppy").arg(f));
+        }
+    }
+}
+
+void OutputCheck::checkShop() {
+    QList<QImage> cut = ShopArtwork::loadSheet(out_);
+    if (cut.size() != 8) {
+        fail("ShopProducts.png", QString("%1 pictures cut, 8 expected").arg(cut.size()));
+        return;
+    }
+    QImage sheet = kept_.at("ShopProducts.png").frames.at(0);
+    for (int c = 0; c < 8; ++c) {
+        QRect cell(sheet.width() * (c % 4) / 4, sheet.height() * (c / 4) / 2, sheet.width() / 4,
+                   sheet.height() / 2);
+        QImage cellImg = sheet.copy(cell);
+        QRect trim = ShopArtwork::trimRect(cellImg);
+        int inside = 0;
+        int all = 0;
+        for (int y = 0; y < cellImg.height(); ++y) {
+            for (int x = 0; x < cellImg.width(); ++x) {
+                if (qAlpha(cellImg.pixel(x, y)) > 40) {
+                    ++all;
+                    inside += trim.contains(x, y);
+                }
+            }
+        }
+        if (all == 0 || inside < all || cut[c].size() != trim.size()) {
+            fail("ShopProducts.png", QString("cell %1 is not one connected picture").arg(c));
+        }
+        if (c >= 6) {
+            double ratio = double(trim.width() - 8) / (trim.height() - 8);
+            if (ratio < 1.3 || ratio > 2.2) {
+                fail("ShopProducts.png", QString("bed %1 is %2 to 1").arg(c).arg(ratio));
+            }
+        }
+    }
+}
+
+void OutputCheck::writeSheets() {
+    QDir().mkpath(review_);
+    std::vector<std::pair<int, QImage>> pictures;
+    int n = 0;
+    for (const auto& e : Manifest::entries()) {
+        const Kept& k = kept_.at(e.path);
+        if (e.type == Manifest::Type::Picture) {
+            pictures.emplace_back(n++, k.samples.empty() ? QImage() : k.samples.front().second);
+            continue;
+        }
+        QString name = QString(e.path).replace("%03d", "N").remove(".mov").remove(".png");
+        name.replace('/', '-');
+        ContactSheet::make(QString("%1 (%2 frames, %3 x %4)").arg(e.path).arg(k.count)
+                               .arg(k.size.width()).arg(k.size.height()),
+                           k.samples)
+            .save(review_ + "/" + name + ".png");
+    }
+    ContactSheet::make("All pictures", pictures, 4, 240).save(review_ + "/pictures.png");
+}
+
+bool OutputCheck::run() {
+    WorkPool pool(threads_);
+    std::vector<WorkPool::Job> jobs;
+    const auto& entries = Manifest::entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        jobs.push_back([this, i](QString* e) { return readEntry(i, e); });
+    }
+    std::vector<QString> errors = pool.run(jobs);
+    for (const QString& e : errors) {
+        std::fprintf(stderr, "art: %s\n", qPrintable(e));
+    }
+    if (!errors.empty()) {
+        return false;
+    }
+    checkContinuity();
+    checkPlacement();
+    checkShop();
+    writeSheets();
+    for (const QString& f : failures_) {
+        std::fprintf(stderr, "art: %s\n", qPrintable(f));
+    }
+    return failures_.empty();
+}

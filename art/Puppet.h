@@ -1,0 +1,57 @@
+#pragma once
+
+#include "PetStyle.h"
+#include "Pose.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QTransform>
+
+class QPainter;
+
+// The articulated pet: body parts are paths hung on a skeleton of joints (hip, chest,
+// head, shoulders, haunches, paws) that a Pose places. Draws with the root (the point on
+// the ground under the seated pet) at the painter's origin, in puppet units with y up:
+// the caller's painter transform maps those units to the picture.
+class Puppet {
+public:
+    explicit Puppet(PetStyle style);
+
+    void draw(QPainter& p, const Pose& pose) const;
+
+    // Points of the posed body in root coordinates (y up), for props held or touched.
+    QPointF mouthPoint(const Pose& pose) const;
+    QPointF headCentre(const Pose& pose) const;
+    QPointF frontPaw(const Pose& pose, bool right) const;
+
+    const PetStyle& style() const { return style_; }
+
+    // A convex blob around a set of circles: the puppet's basic soft shape.
+    struct Circle {
+        QPointF c;
+        double r;
+    };
+    static QPainterPath blob(std::initializer_list<Circle> circles);
+    // A curved limb or tail: a quadratic curve swept with a width that runs w0 -> w1.
+    static QPainterPath tapered(QPointF a, QPointF ctrl, QPointF b, double w0, double w1);
+
+private:
+    struct Joints {
+        QPointF hip, chest, head;
+        double bodyAng;
+    };
+    Joints joints(const Pose& pose) const;
+    QTransform rootTransform(const Pose& pose, const Joints& j) const;
+    QTransform headTransform(const Pose& pose, const Joints& j) const;
+
+    void drawTail(QPainter& p, const Pose& pose, const Joints& j) const;
+    void drawBody(QPainter& p, const Pose& pose, const Joints& j) const;
+    void drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const;
+    void drawFrontLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const;
+    void drawHead(QPainter& p, const Pose& pose) const;
+    void drawEars(QPainter& p, const Pose& pose, bool behind) const;
+    void drawEye(QPainter& p, const Pose& pose, QPointF c, double size) const;
+    void fill(QPainter& p, const QPainterPath& path, const QColor& c, double pen = 3.0) const;
+
+    PetStyle style_;
+};

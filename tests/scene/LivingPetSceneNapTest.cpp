@@ -38,6 +38,17 @@ TEST(LivingPetSceneNap, ADrawnPetSleepsInItsBed) {
     EXPECT_NEAR(h.scene->rig->leftEye->yScale(), 0.07, 1e-12);
 }
 
+TEST(LivingPetSceneNap, AShopBedIsDrawnFromItsPicture) {
+    SceneHarness h("corgi");
+    h.scene->sleep("nest");
+    ASSERT_TRUE(h.scene->bedNode);
+    ASSERT_TRUE(h.scene->bedNode->texture());
+    EXPECT_EQ(h.scene->bedNode->size().width(), 148);
+    EXPECT_GE(h.scene->bedNode->size().height(), 65);
+    EXPECT_LE(h.scene->bedNode->size().height(), 115);
+    EXPECT_EQ(h.scene->bedNode->parent(), h.scene.get());
+}
+
 TEST(LivingPetSceneNap, TheKittenCurlsUpWithoutABed) {
     SceneHarness h("tabby");
     h.scene->homeX = 180;

@@ -35,6 +35,24 @@ bool ownsTies(const Fixed& a, const Fixed& b) {
     return dy > 0 || (dy == 0 && dx < 0);
 }
 
+int64_t floorDiv(int64_t a, int64_t b) { // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Narrows [kMin, kMax] to the k with w0 + k * step >= threshold.
+void limitSpan(int64_t w0, int64_t step, int64_t threshold, int64_t& kMin, int64_t& kMax) {
+    if (step == 0) {
+        if (w0 < threshold) {
+            kMin = 1;
+            kMax = 0;
+        }
+    } else if (step > 0) {
+        kMin = std::max(kMin, -floorDiv(w0 - threshold, step)); // ceil((t - w0) / step)
+    } else {
+        kMax = std::min(kMax, floorDiv(w0 - threshold, -step));
+    }
+}
+
 inline uint32_t byteMul(uint32_t x, uint32_t a) {
     uint32_t t = (x & 0xff00ffu) * a;
     t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
@@ -78,14 +96,12 @@ void Rasterizer::setClip(const QRect& clip) {
 template <typename Shade>
 void Rasterizer::raster(const Vertex& va, const Vertex& vb, const Vertex& vc, Shade&& shade) const {
     Fixed a = snap(va.position), b = snap(vb.position), c = snap(vc.position);
-    QPointF uvA = va.uv, uvB = vb.uv, uvC = vc.uv;
     int64_t area = edge(a, b, c.x, c.y);
     if (area == 0) {
         return;
     }
     if (area < 0) {
         std::swap(b, c);
-        std::swap(uvB, uvC);
         area = -area;
     }
     const int64_t minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
@@ -112,26 +128,43 @@ void Rasterizer::raster(const Vertex& va, const Vertex& vb, const Vertex& vc, Sh
     int64_t rowA = edge(b, c, px0, py0);
     int64_t rowB = edge(c, a, px0, py0);
     int64_t rowC = edge(a, b, px0, py0);
-    const double invArea = 1.0 / static_cast<double>(area);
+    // Texture coordinates are an affine function of the pixel centre, solved
+    // from the exact (unsnapped) vertices, so a quad's two triangles and a
+    // pre-scaled picture of the same quad sample at the same coordinates.
+    const QPointF p0 = va.position, p1 = vb.position, p2 = vc.position;
+    const QPointF t0 = va.uv, t1 = vb.uv, t2 = vc.uv;
+    const double ex1 = p1.x() - p0.x(), ey1 = p1.y() - p0.y();
+    const double ex2 = p2.x() - p0.x(), ey2 = p2.y() - p0.y();
+    const double det = ex1 * ey2 - ex2 * ey1;
+    if (det == 0) {
+        return;
+    }
+    auto solve = [&](double f0, double f1, double f2, double& ax, double& ay, double& c) {
+        ax = ((f1 - f0) * ey2 - (f2 - f0) * ey1) / det;
+        ay = ((f2 - f0) * ex1 - (f1 - f0) * ex2) / det;
+        c = f0 - ax * p0.x() - ay * p0.y();
+    };
+    double uA, uB, uC, vA, vB, vC;
+    solve(t0.x(), t1.x(), t2.x(), uA, uB, uC);
+    solve(t0.y(), t1.y(), t2.y(), vA, vB, vC);
     const qsizetype stride = m_target.bytesPerLine();
     uchar* bits = m_target.bits();
+    const int64_t tA = tieA ? 0 : 1, tB = tieB ? 0 : 1, tC = tieC ? 0 : 1;
+    const int64_t last = x1 - x0;
     for (int y = y0; y <= y1; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
-        int64_t wA = rowA, wB = rowB, wC = rowC;
-        for (int x = x0; x <= x1; ++x) {
-            const bool inside = (wA > 0 || (wA == 0 && tieA)) && (wB > 0 || (wB == 0 && tieB)) &&
-                                (wC > 0 || (wC == 0 && tieC));
-            if (inside) {
-                const double la = static_cast<double>(wA) * invArea;
-                const double lb = static_cast<double>(wB) * invArea;
-                const double lc = 1.0 - la - lb;
-                const float u = static_cast<float>(uvA.x() * la + uvB.x() * lb + uvC.x() * lc);
-                const float v = static_cast<float>(uvA.y() * la + uvB.y() * lb + uvC.y() * lc);
-                shade(line[x], u, v);
-            }
-            wA += stepAx;
-            wB += stepBx;
-            wC += stepCx;
+        // The covered span of this row: each edge function, linear in x,
+        // must reach its threshold (0 where the edge owns ties, else 1).
+        int64_t kMin = 0, kMax = last;
+        limitSpan(rowA, stepAx, tA, kMin, kMax);
+        limitSpan(rowB, stepBx, tB, kMin, kMax);
+        limitSpan(rowC, stepCx, tC, kMin, kMax);
+        const double cy = y + 0.5;
+        const double uRow = uB * cy + uC, vRow = vB * cy + vC;
+        for (int64_t k = kMin; k <= kMax; ++k) {
+            const int x = x0 + static_cast<int>(k);
+            const double cx = x + 0.5;
+            shade(line[x], static_cast<float>(uA * cx + uRow), static_cast<float>(vA * cx + vRow));
         }
         rowA += stepAy;
         rowB += stepBy;

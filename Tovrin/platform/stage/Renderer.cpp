@@ -1,5 +1,6 @@
 #include "platform/stage/Renderer.h"
 
+#include "platform/stage/AdditiveLayer.h"
 #include "platform/stage/CropNode.h"
 #include "platform/stage/LabelNode.h"
 #include "platform/stage/Rasterizer.h"
@@ -122,8 +123,37 @@ QImage sampleIntoBox(const Sampler& sampler, const QRect& box, const QTransform&
                      const Tint& tint) {
     QImage out(box.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(0);
+    if (sampler.isNull()) {
+        return out;
+    }
     const qsizetype stride = out.bytesPerLine();
     uchar* bits = out.bits();
+    const bool separable = deviceToUv.m12() == 0 && deviceToUv.m21() == 0;
+    if (separable && tint.factor <= 0) {
+        // Scaled along the axes: one tap per column and per row, the same
+        // taps samplePacked would compute pixel by pixel.
+        std::vector<Sampler::Tap> columns(static_cast<size_t>(box.width()));
+        std::vector<char> columnInside(columns.size());
+        for (int i = 0; i < box.width(); ++i) {
+            const double u = deviceToUv.m11() * (box.left() + i + 0.5) + deviceToUv.dx();
+            columnInside[i] = u >= 0 && u <= 1;
+            columns[i] = sampler.tapX(static_cast<float>(u));
+        }
+        for (int j = 0; j < box.height(); ++j) {
+            const double v = deviceToUv.m22() * (box.top() + j + 0.5) + deviceToUv.dy();
+            if (v < 0 || v > 1) {
+                continue;
+            }
+            const Sampler::Tap row = sampler.tapY(static_cast<float>(v));
+            auto* line = reinterpret_cast<uint32_t*>(bits + j * stride);
+            for (int i = 0; i < box.width(); ++i) {
+                if (columnInside[i]) {
+                    line[i] = sampler.blend(columns[i], row);
+                }
+            }
+        }
+        return out;
+    }
     for (int j = 0; j < box.height(); ++j) {
         auto* line = reinterpret_cast<uint32_t*>(bits + j * stride);
         const double cy = box.top() + j + 0.5;
@@ -135,8 +165,8 @@ QImage sampleIntoBox(const Sampler& sampler, const QRect& box, const QTransform&
                 continue;
             }
             if (tint.factor > 0) {
-                line[i] = packColor(
-                    applyTint(sampler.sample(static_cast<float>(u), static_cast<float>(v)), tint));
+                line[i] = packColor(applyTint(
+                    sampler.sample(static_cast<float>(u), static_cast<float>(v)), tint));
             } else {
                 line[i] = sampler.samplePacked(static_cast<float>(u), static_cast<float>(v));
             }
@@ -407,47 +437,32 @@ private:
         if (visible.isEmpty()) {
             return;
         }
-        QImage& layer = scratch(visible.size());
-        layer.fill(0);
-        {
-            QPainter p(&layer);
-            p.setCompositionMode(QPainter::CompositionMode_Plus);
-            for (const Shader::MixLayer& mix : shader.mixLayers(inputs)) {
-                const float weight = mix.weight * inputs.alpha();
-                if (!mix.texture || mix.texture->isEmpty() || mix.rect.width() <= 0 ||
-                    mix.rect.height() <= 0 || weight <= 0) {
-                    continue;
-                }
-                // Pixels whose sprite coordinate falls in the layer's rectangle.
-                const QTransform unitToSprite(mix.rect.width(), 0, 0, mix.rect.height(),
-                                              mix.rect.x(), mix.rect.y());
-                const QTransform layerUvToDevice = unitToSprite * uvToDevice;
-                const QTransform deviceToLayerUv = deviceToUv * unitToSprite.inverted();
-                QRect box = centreBox(layerUvToDevice.mapRect(QRectF(0, 0, 1, 1)))
-                                .adjusted(-1, -1, 1, 1)
-                                .intersected(visible);
-                if (box.isEmpty()) {
-                    continue;
-                }
-                const QImage picture = scaledPicture(mix.texture, box, deviceToLayerUv, Tint());
-                p.setOpacity(std::min(weight, 1.0f));
-                p.drawImage(box.topLeft() - visible.topLeft(), picture);
+        AdditiveLayer layer(visible.size());
+        for (const Shader::MixLayer& mix : shader.mixLayers(inputs)) {
+            const float weight = mix.weight * inputs.alpha();
+            if (!mix.texture || mix.texture->isEmpty() || mix.rect.width() <= 0 ||
+                mix.rect.height() <= 0 || weight <= 0) {
+                continue;
             }
+            // Pixels whose sprite coordinate falls in the layer's rectangle.
+            const QTransform unitToSprite(mix.rect.width(), 0, 0, mix.rect.height(), mix.rect.x(),
+                                          mix.rect.y());
+            const QTransform layerUvToDevice = unitToSprite * uvToDevice;
+            const QTransform deviceToLayerUv = deviceToUv * unitToSprite.inverted();
+            const QRect box = centreBox(layerUvToDevice.mapRect(QRectF(0, 0, 1, 1)))
+                                  .adjusted(-1, -1, 1, 1)
+                                  .intersected(visible);
+            if (box.isEmpty()) {
+                continue;
+            }
+            const QImage picture = scaledPicture(mix.texture, box, deviceToLayerUv, Tint());
+            layer.add(picture, box.topLeft() - visible.topLeft(), weight);
         }
-        QPainter p(&m_target);
-        p.drawImage(visible.topLeft(), layer);
-    }
-
-    QImage& scratch(QSize size) {
-        if (m_scratch.size() != size) {
-            m_scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        }
-        return m_scratch;
+        layer.drawOver(m_target, visible.topLeft());
     }
 
     const Renderer& m_renderer;
     QImage& m_target;
-    QImage m_scratch;
 };
 
 // FNV-1a over the values that decide the picture.

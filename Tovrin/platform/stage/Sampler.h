@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QVector4D>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace stage {
@@ -24,6 +25,18 @@ public:
     QVector4D sample(float u, float v) const;
     // The same sample packed as a premultiplied ARGB32 pixel.
     uint32_t samplePacked(float u, float v) const;
+    // The two pixels and the weight (0 to 256) of one axis of a sample;
+    // samplePacked(u, v) is blend(tapX(u), tapY(v)). Lets pictures scaled
+    // along the axes reuse the taps of a column or row.
+    struct Tap {
+        int i0;
+        int i1;
+        uint32_t weight;
+    };
+    Tap tapX(float u) const;
+    Tap tapY(float v) const;
+    uint32_t blend(const Tap& x, const Tap& y) const;
+
     // Nearest pixel, unfiltered; for data pictures such as flow fields.
     QVector4D texel(int x, int yFromTop) const;
 
@@ -34,5 +47,66 @@ private:
     int m_width = 0;
     int m_height = 0;
 };
+
+// Inline: these run once per pixel.
+inline Sampler::Tap Sampler::tapX(float u) const {
+    // Pixel centres sit at half-integers.
+    float x = u * static_cast<float>(m_width) - 0.5f;
+    x = std::clamp(x, 0.0f, static_cast<float>(m_width - 1));
+    const int x0 = static_cast<int>(x);
+    return {x0, std::min(x0 + 1, m_width - 1),
+            static_cast<uint32_t>((x - static_cast<float>(x0)) * 256.0f + 0.5f)};
+}
+
+inline Sampler::Tap Sampler::tapY(float v) const {
+    float y = (1.0f - v) * static_cast<float>(m_height) - 0.5f;
+    y = std::clamp(y, 0.0f, static_cast<float>(m_height - 1));
+    const int y0 = static_cast<int>(y);
+    return {y0, std::min(y0 + 1, m_height - 1),
+            static_cast<uint32_t>((y - static_cast<float>(y0)) * 256.0f + 0.5f)};
+}
+
+inline uint32_t Sampler::blend(const Tap& tx, const Tap& ty) const {
+    const auto* row0 = reinterpret_cast<const uint32_t*>(m_bits + ty.i0 * m_stride);
+    const auto* row1 = reinterpret_cast<const uint32_t*>(m_bits + ty.i1 * m_stride);
+    const uint32_t p00 = row0[tx.i0], p10 = row0[tx.i1], p01 = row1[tx.i0], p11 = row1[tx.i1];
+    if (p00 == p10 && p00 == p01 && p00 == p11) {
+        return p00;
+    }
+    const uint32_t wx = tx.weight, wy = ty.weight;
+    // Red/blue and alpha/green pairs interpolated together, 8.8 fixed point.
+    auto lerp2 = [](uint32_t a, uint32_t b, uint32_t w) -> uint64_t {
+        const uint64_t arb = a & 0x00ff00ffu, ag = (a >> 8) & 0x00ff00ffu;
+        const uint64_t brb = b & 0x00ff00ffu, bg = (b >> 8) & 0x00ff00ffu;
+        const uint64_t rb = arb * (256 - w) + brb * w; // each lane < 2^16
+        const uint64_t g = ag * (256 - w) + bg * w;
+        return rb | (g << 32);
+    };
+    const uint64_t top = lerp2(p00, p10, wx);
+    const uint64_t bottom = lerp2(p01, p11, wx);
+    // Vertical step on the 16-bit lanes, then round to 8 bits.
+    auto lane = [&](int shift) -> uint32_t {
+        const uint64_t t = (top >> shift) & 0xffffu;
+        const uint64_t b = (bottom >> shift) & 0xffffu;
+        const uint64_t value = t * (256 - wy) + b * wy;
+        return static_cast<uint32_t>((value + 32768) >> 16);
+    };
+    return (lane(48) << 24) | (lane(16) << 16) | (lane(32) << 8) | lane(0);
+}
+
+inline uint32_t Sampler::samplePacked(float u, float v) const {
+    if (isNull()) {
+        return 0;
+    }
+    return blend(tapX(u), tapY(v));
+}
+
+inline QVector4D Sampler::sample(float u, float v) const {
+    const uint32_t p = samplePacked(u, v);
+    constexpr float k = 1.0f / 255.0f;
+    return QVector4D(static_cast<float>((p >> 16) & 0xff) * k,
+                     static_cast<float>((p >> 8) & 0xff) * k, static_cast<float>(p & 0xff) * k,
+                     static_cast<float>(p >> 24) * k);
+}
 
 } // namespace stage

@@ -1,5 +1,6 @@
 #include "platform/stage/SceneView.h"
 
+#include "platform/stage/AdditiveLayer.h"
 #include "platform/stage/Renderer.h"
 
 #include <QPaintEvent>
@@ -133,6 +134,7 @@ void SceneView::frame() {
     }
     // Keep our own reference: update() may present another scene.
     ScenePtr scene = m_scene;
+    syncSceneSize(*scene);
     scene->update(t);
     const uint64_t signature = currentSignature();
     if (m_dirty || signature != m_lastSignature) {
@@ -176,25 +178,12 @@ QImage SceneView::renderCurrentFrame() const {
     // A cross-fade: both pictures weighted and added, never through black.
     const double p = fadeProgress();
     const QImage outgoing = renderer.renderScene(*m_outgoing, area);
-    QImage mixed(incoming.size(), QImage::Format_ARGB32_Premultiplied);
-    mixed.fill(0);
-    {
-        QPainter painter(&mixed);
-        painter.setCompositionMode(QPainter::CompositionMode_Plus);
-        painter.setOpacity(1 - p);
-        painter.drawImage(
-            QPoint(0, 0), outgoing.isNull() ? QImage() : [&] {
-                QImage o = outgoing;
-                o.setDevicePixelRatio(1);
-                return o;
-            }());
-        painter.setOpacity(p);
-        QImage n = incoming;
-        n.setDevicePixelRatio(1);
-        painter.drawImage(QPoint(0, 0), n);
-    }
-    mixed.setDevicePixelRatio(dpr);
-    return mixed;
+    AdditiveLayer mixed(incoming.size());
+    mixed.add(outgoing, QPoint(0, 0), static_cast<float>(1 - p));
+    mixed.add(incoming, QPoint(0, 0), static_cast<float>(p));
+    QImage picture = mixed.toImage();
+    picture.setDevicePixelRatio(dpr);
+    return picture;
 }
 
 void SceneView::paintEvent(QPaintEvent*) {

@@ -1,0 +1,302 @@
+#include "platform/stage/Renderer.h"
+#include "platform/stage/CropNode.h"
+#include "platform/stage/LabelNode.h"
+#include "platform/stage/Scene.h"
+#include "platform/stage/ShapeNode.h"
+#include "platform/stage/SpriteNode.h"
+
+#include "StageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+using namespace stage;
+using stagetest::render;
+using stagetest::sceneColor;
+using stagetest::solidImage;
+using stagetest::solidSprite;
+
+namespace {
+ScenePtr makeScene(qreal w = 100, qreal h = 100) {
+    return std::make_shared<Scene>(QSizeF(w, h));
+}
+} // namespace
+
+// Each case builds a small tree and names the colour on top at the centre.
+TEST(RendererOrder, GlobalZThenTreeOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> build;
+        QColor top;
+    };
+    const Case cases[] = {
+        {"higher z wins over tree order",
+         [](Scene& s) {
+             auto red = solidSprite(Qt::red, 20, 20, {50, 50});
+             red->setZPosition(1);
+             s.addChild(red);
+             s.addChild(solidSprite(Qt::green, 20, 20, {50, 50}));
+         },
+         Qt::red},
+        {"ties go to the later sibling",
+         [](Scene& s) {
+             s.addChild(solidSprite(Qt::red, 20, 20, {50, 50}));
+             s.addChild(solidSprite(Qt::green, 20, 20, {50, 50}));
+         },
+         Qt::green},
+        {"z adds down the tree",
+         [](Scene& s) {
+             auto parent = std::make_shared<Node>();
+             parent->setZPosition(2);
+             auto red = solidSprite(Qt::red, 20, 20, {50, 50});
+             red->setZPosition(-3); // global -1
+             parent->addChild(red);
+             s.addChild(solidSprite(Qt::green, 20, 20, {50, 50})); // global 0, added first
+             s.addChild(parent);
+         },
+         Qt::green},
+        {"a child draws after its parent at equal z",
+         [](Scene& s) {
+             auto parent = solidSprite(Qt::red, 20, 20, {50, 50});
+             parent->addChild(solidSprite(Qt::green, 20, 20, {0, 0}));
+             s.addChild(parent);
+         },
+         Qt::green},
+        {"a nested node can rise above an uncle",
+         [](Scene& s) {
+             auto parent = solidSprite(Qt::red, 20, 20, {50, 50});
+             auto child = solidSprite(Qt::green, 20, 20, {0, 0});
+             child->setZPosition(2);
+             parent->addChild(child);
+             s.addChild(parent);
+             auto uncle = solidSprite(Qt::blue, 20, 20, {50, 50});
+             uncle->setZPosition(1);
+             s.addChild(uncle);
+         },
+         Qt::green},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = makeScene();
+        c.build(*scene);
+        EXPECT_EQ(sceneColor(render(*scene), {50, 50}), c.top);
+    }
+}
+
+TEST(RendererGeometry, AnchorPointsPlaceTheSprite) {
+    struct Case {
+        QPointF anchor;
+        QPointF inside, outside;
+    };
+    const Case cases[] = {
+        {{0, 0}, {25, 25}, {15, 15}},
+        {{1, 1}, {15, 15}, {25, 25}},
+        {{0.5, 0}, {20, 25}, {20, 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.anchor.x() << "," << c.anchor.y());
+        auto scene = makeScene();
+        scene->addChild(solidSprite(Qt::red, 10, 10, {20, 20}, c.anchor));
+        const QImage image = render(*scene);
+        EXPECT_EQ(sceneColor(image, c.inside), QColor(Qt::red));
+        EXPECT_EQ(sceneColor(image, c.outside).alpha(), 0);
+    }
+}
+
+TEST(RendererGeometry, MirroringAndRotationDirection) {
+    // A texture whose left half is red and right half blue, and whose top
+    // row is green.
+    QImage picture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            picture.setPixelColor(x, y, y == 0 ? Qt::green : (x < 4 ? Qt::red : Qt::blue));
+        }
+    }
+    auto texture = Texture::fromImage(picture);
+    struct Case {
+        const char* what;
+        qreal xScale, yScale, rotation;
+        QPointF probe;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"plain: red on the left", 1, 1, 0, {42, 50}, Qt::red},
+        {"x mirrored: blue on the left", -1, 1, 0, {42, 50}, Qt::blue},
+        {"y mirrored: green at the bottom", 1, -1, 0, {50, 40.2}, Qt::green},
+        {"quarter turn counter-clockwise: green on the left",
+         1,
+         1,
+         std::numbers::pi / 2,
+         {40.2, 50},
+         Qt::green},
+        {"quarter turn counter-clockwise: red at the bottom",
+         1,
+         1,
+         std::numbers::pi / 2,
+         {50, 44},
+         Qt::red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = makeScene();
+        auto sprite = SpriteNode::create(texture, QSizeF(20, 20));
+        sprite->setPosition(50, 50);
+        sprite->setXScale(c.xScale);
+        sprite->setYScale(c.yScale);
+        sprite->setZRotation(c.rotation);
+        scene->addChild(sprite);
+        EXPECT_EQ(sceneColor(render(*scene), c.probe), c.expected);
+    }
+}
+
+TEST(RendererAlpha, AlphaMultipliesAndHiddenHidesTheSubtree) {
+    auto scene = makeScene();
+    auto parent = std::make_shared<Node>();
+    parent->setAlpha(0.5);
+    auto sprite = solidSprite(Qt::white, 20, 20, {30, 50});
+    sprite->setAlpha(0.5);
+    parent->addChild(sprite);
+    scene->addChild(parent);
+
+    auto hiddenParent = std::make_shared<Node>();
+    hiddenParent->setHidden(true);
+    hiddenParent->addChild(solidSprite(Qt::white, 20, 20, {70, 50}));
+    scene->addChild(hiddenParent);
+
+    const QImage image = render(*scene);
+    EXPECT_NEAR(sceneColor(image, {30, 50}).alpha(), 64, 1);
+    EXPECT_EQ(sceneColor(image, {70, 50}).alpha(), 0);
+}
+
+TEST(RendererSprite, ColorBlendTintsAndUntexturedSpriteFillsWithColour) {
+    auto scene = makeScene();
+    auto tinted = solidSprite(Qt::white, 20, 20, {30, 50});
+    tinted->setColor(Qt::black);
+    tinted->setColorBlendFactor(0.5);
+    scene->addChild(tinted);
+    scene->addChild(SpriteNode::create(QColor(0, 0, 255), QSizeF(20, 20)));
+    scene->children().back()->setPosition(70, 50);
+    const QImage image = render(*scene);
+    const QColor t = sceneColor(image, {30, 50});
+    EXPECT_NEAR(t.red(), 128, 1);
+    EXPECT_EQ(t.alpha(), 255);
+    EXPECT_EQ(sceneColor(image, {70, 50}), QColor(0, 0, 255));
+}
+
+TEST(RendererShape, FillsAndStrokesPathsYUp) {
+    auto scene = makeScene();
+    QPainterPath triangle; // pointing up
+    triangle.moveTo(30, 20);
+    triangle.lineTo(70, 20);
+    triangle.lineTo(50, 80);
+    triangle.closeSubpath();
+    auto shape = ShapeNode::withPath(triangle);
+    shape->setFillColor(Qt::red);
+    shape->setStrokeColor(Qt::transparent);
+    scene->addChild(shape);
+    const QImage image = render(*scene);
+    EXPECT_EQ(sceneColor(image, {50, 25}), QColor(Qt::red)); // wide base at the bottom
+    EXPECT_EQ(sceneColor(image, {35, 70}).alpha(), 0);       // narrow tip at the top
+}
+
+TEST(RendererCrop, ChildrenClippedByTheMaskAtTheCropsPlaceInOrder) {
+    auto scene = makeScene();
+    auto below = solidSprite(Qt::green, 100, 100, {50, 50});
+    scene->addChild(below);
+    auto crop = CropNode::create();
+    crop->setPosition(50, 50);
+    crop->setZPosition(1);
+    auto mask = ShapeNode::withCircleOfRadius(10);
+    mask->setFillColor(Qt::white);
+    mask->setStrokeColor(Qt::transparent);
+    crop->setMaskNode(mask);
+    auto content = solidSprite(Qt::red, 60, 60, {0, 0});
+    content->setZPosition(-5); // inside the crop, still above what is below the crop
+    crop->addChild(content);
+    scene->addChild(crop);
+    auto above = solidSprite(Qt::blue, 6, 6, {50, 50});
+    above->setZPosition(2);
+    scene->addChild(above);
+
+    const QImage image = render(*scene);
+    EXPECT_EQ(sceneColor(image, {45, 45}), QColor(Qt::red));   // inside the circle
+    EXPECT_EQ(sceneColor(image, {50, 50}), QColor(Qt::blue));  // above the crop
+    EXPECT_EQ(sceneColor(image, {65, 50}), QColor(Qt::green)); // outside the circle
+    EXPECT_EQ(sceneColor(image, {41, 59}), QColor(Qt::green)); // corner outside the circle
+}
+
+TEST(RendererLabel, CentredOnItsBaseline) {
+    auto scene = makeScene(200, 100);
+    auto label = LabelNode::create(QStringLiteral("HHHH"));
+    label->setFontName(QStringLiteral("AvenirNext-DemiBold")); // not installed: falls back
+    label->setFontSize(20);
+    label->setFontColor(Qt::black);
+    label->setPosition(100, 40);
+    scene->addChild(label);
+    const QImage image = render(*scene);
+    int minX = 1000, maxX = -1, minRow = 1000, maxRow = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 128) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minRow = std::min(minRow, y);
+                maxRow = std::max(maxRow, y);
+            }
+        }
+    }
+    ASSERT_GE(maxX, 0) << "nothing drawn";
+    EXPECT_NEAR((minX + maxX + 1) / 2.0, 100, 2.0);
+    // Capital letters stand on the baseline (scene y 40 is row 60) and rise.
+    EXPECT_NEAR(maxRow + 1, 60, 1.0);
+    EXPECT_GT(60 - minRow, 10);
+    EXPECT_EQ(label->resolvedFont().weight(), QFont::DemiBold);
+}
+
+TEST(RendererOutput, CropRectangleAndPixelRatio) {
+    auto scene = makeScene();
+    scene->setBackgroundColor(Qt::white);
+    scene->addChild(solidSprite(Qt::red, 10, 10, {65, 65}));
+    Renderer renderer;
+    renderer.setDevicePixelRatio(2);
+    const QImage image = renderer.renderScene(*scene, QRectF(50, 50, 40, 30));
+    ASSERT_EQ(image.size(), QSize(80, 60));
+    EXPECT_EQ(image.devicePixelRatio(), 2);
+    // Scene (65, 65) lies 15 points right of the crop's left edge and 15
+    // points below its top edge (y 80).
+    EXPECT_EQ(image.pixelColor(30, 30), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
+}
+
+TEST(RendererOutput, NodeToTextureAndDeterminism) {
+    auto node = std::make_shared<Node>();
+    auto a = solidSprite(Qt::red, 10, 10, {0, 0}, {0, 0});
+    auto b = solidSprite(Qt::blue, 10, 10, {10, 0}, {0, 0});
+    b->setZRotation(0.3);
+    node->addChild(a);
+    node->addChild(b);
+    node->setPosition(500, 500); // not applied when rendering the node itself
+    Renderer renderer;
+    const QImage first = renderer.renderNode(*node);
+    EXPECT_EQ(first, renderer.renderNode(*node));
+    auto texture = renderer.textureFromNode(*node, QRectF(0, 0, 10, 10));
+    ASSERT_EQ(texture->pixelSize(), QSize(10, 10));
+    EXPECT_EQ(texture->image().pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST(RendererSignature, ChangesWithWhatIsDrawnOnly) {
+    auto scene = makeScene();
+    auto sprite = solidSprite(Qt::red, 10, 10, {20, 20});
+    scene->addChild(sprite);
+    const uint64_t before = Renderer::signature(*scene);
+    EXPECT_EQ(before, Renderer::signature(*scene));
+    sprite->setName("renamed");
+    EXPECT_EQ(before, Renderer::signature(*scene));
+    sprite->setPosition(21, 20);
+    EXPECT_NE(before, Renderer::signature(*scene));
+    sprite->setPosition(20, 20);
+    EXPECT_EQ(before, Renderer::signature(*scene));
+    sprite->setTexture(Texture::fromImage(solidImage(4, 4, Qt::red)));
+    EXPECT_NE(before, Renderer::signature(*scene));
+}

@@ -1,0 +1,146 @@
+#include "platform/stage/SceneView.h"
+#include "platform/stage/SpriteNode.h"
+
+#include "StageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace stage;
+using stagetest::solidSprite;
+
+namespace {
+
+class RecordingScene : public Scene {
+public:
+    explicit RecordingScene(QSizeF size) : Scene(size) {}
+    void update(double currentTime) override {
+        times.push_back(currentTime);
+        if (onUpdate) {
+            onUpdate(currentTime);
+        }
+    }
+    void didChangeSize(QSizeF oldSize) override { oldSizes.push_back(oldSize); }
+
+    std::vector<double> times;
+    std::vector<QSizeF> oldSizes;
+    std::function<void(double)> onUpdate;
+};
+
+std::shared_ptr<RecordingScene> filledScene(QColor color) {
+    auto scene = std::make_shared<RecordingScene>(QSizeF(10, 10));
+    scene->setBackgroundColor(color);
+    return scene;
+}
+
+class SceneViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        view.resize(100, 80);
+        view.setClock([this] { return clock; });
+    }
+    double clock = 1000;
+    SceneView view;
+};
+
+} // namespace
+
+TEST_F(SceneViewTest, ResizeFillTakesTheViewSizeAndConvertsPoints) {
+    auto scene = filledScene(Qt::red);
+    view.presentScene(scene);
+    EXPECT_EQ(scene->size(), QSizeF(100, 80));
+    ASSERT_EQ(scene->oldSizes.size(), 1u);
+    EXPECT_EQ(scene->oldSizes[0], QSizeF(10, 10));
+    EXPECT_EQ(scene->view(), &view);
+    EXPECT_EQ(view.convertPointToScene(QPointF(10, 20)), QPointF(10, 60));
+    EXPECT_EQ(scene->convertPointFromView(QPointF(10, 20)), QPointF(10, 60));
+    view.resize(120, 90);
+    view.frame();
+    EXPECT_EQ(scene->size(), QSizeF(120, 90));
+}
+
+TEST_F(SceneViewTest, FramesPassTimestampsAndPauseStopsThem) {
+    auto scene = filledScene(Qt::red);
+    view.presentScene(scene);
+    view.frame();
+    clock = 1000.5;
+    view.frame();
+    EXPECT_EQ(scene->times, (std::vector<double>{1000, 1000.5}));
+
+    view.setPaused(true);
+    EXPECT_TRUE(view.isPaused());
+    clock = 1001;
+    view.frame();
+    EXPECT_EQ(scene->times.size(), 2u);
+    const int requests = view.repaintRequests();
+    scene->children(); // nothing changes while paused
+    EXPECT_EQ(view.repaintRequests(), requests);
+
+    view.setPaused(false);
+    clock = 1002;
+    view.frame();
+    EXPECT_EQ(scene->times.back(), 1002);
+}
+
+TEST_F(SceneViewTest, RepaintsOnlyWhenTheDrawListChanges) {
+    auto scene = filledScene(Qt::transparent);
+    auto sprite = solidSprite(Qt::red, 10, 10, {20, 20});
+    scene->addChild(sprite);
+    view.presentScene(scene);
+    view.frame();
+    const int first = view.repaintRequests();
+    EXPECT_EQ(first, 1);
+    for (int i = 0; i < 5; ++i) {
+        clock += 1.0 / 60;
+        view.frame(); // a still scene: nothing to draw
+    }
+    EXPECT_EQ(view.repaintRequests(), first);
+
+    scene->onUpdate = [&](double t) { sprite->setPosition(20 + (t - 1000), 20); };
+    clock += 1.0 / 60;
+    view.frame();
+    EXPECT_EQ(view.repaintRequests(), first + 1);
+
+    scene->onUpdate = nullptr;
+    sprite->setAlpha(0.5);
+    view.frame();
+    EXPECT_EQ(view.repaintRequests(), first + 2);
+}
+
+TEST_F(SceneViewTest, FadeCrossesBetweenScenesNeverThroughTransparent) {
+    auto red = filledScene(Qt::red);
+    auto blue = filledScene(Qt::blue);
+    view.presentScene(red);
+    view.frame();
+    EXPECT_EQ(view.renderCurrentFrame().pixelColor(50, 40), QColor(Qt::red));
+
+    view.presentScene(blue, 0.4);
+    EXPECT_EQ(view.scene(), blue);
+    EXPECT_TRUE(view.isTransitioning());
+    EXPECT_EQ(blue->size(), QSizeF(100, 80));
+
+    clock += 0.2;
+    view.frame();
+    const QColor middle = view.renderCurrentFrame().pixelColor(50, 40);
+    EXPECT_NEAR(middle.red(), 128, 2);
+    EXPECT_NEAR(middle.blue(), 128, 2);
+    EXPECT_EQ(middle.alpha(), 255);
+    EXPECT_TRUE(red->times.size() == 1u) << "the outgoing scene is frozen";
+    EXPECT_EQ(blue->times.size(), 1u);
+
+    clock += 0.25;
+    view.frame();
+    EXPECT_FALSE(view.isTransitioning());
+    EXPECT_EQ(red->view(), nullptr);
+    EXPECT_EQ(view.renderCurrentFrame().pixelColor(50, 40), QColor(Qt::blue));
+}
+
+TEST_F(SceneViewTest, PresentingWithoutFadeSwitchesAtOnce) {
+    auto red = filledScene(Qt::red);
+    auto blue = filledScene(Qt::blue);
+    view.presentScene(red);
+    view.presentScene(blue);
+    EXPECT_FALSE(view.isTransitioning());
+    EXPECT_EQ(red->view(), nullptr);
+    view.frame();
+    EXPECT_EQ(view.renderCurrentFrame().pixelColor(1, 1), QColor(Qt::blue));
+}

@@ -67,11 +67,6 @@ bool GifWriter::open(const QString& path, QSize size, QString* error) {
     settings.pixelFormat = AV_PIX_FMT_PAL8;
     settings.timeBaseDen = 100;
     settings.bitExact = true;
-    settings.configure = [](AVCodecContext* codec) {
-        // Each frame carries its own palette, so frames are written whole:
-        // comparing palette indices with the previous frame would be wrong.
-        av_opt_set(codec->priv_data, "gifflags", "0", 0);
-    };
     if (!m_writer->open(settings, error)) {
         return false;
     }

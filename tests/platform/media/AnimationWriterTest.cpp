@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,16 +23,18 @@ using media::test::writeAll;
 
 namespace {
 
-// A composed, opaque frame: the test drawing over a light background plus a
-// smooth gradient band, the hard case for a 256-colour palette.
+// A composed, opaque frame: the test drawing over a light background, above a
+// smooth two-way gradient of a few thousand colours that shifts from frame to
+// frame, the hard case for a 256-colour palette.
 QImage composedFrame(int index, QSize size = QSize(96, 64)) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor::fromRgbF(0.94f, 0.97f, 0.94f));
+    for (int y = 0; y < std::min(16, size.height()); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, qRgb(40 + x * 2, 60 + y * 8 + index * 5, 200 - x - index * 7));
+        }
+    }
     QPainter painter(&image);
-    QLinearGradient gradient(0, 0, size.width(), 0);
-    gradient.setColorAt(0, QColor(30, 60, 160));
-    gradient.setColorAt(1, QColor(250, 190, 80));
-    painter.fillRect(0, 0, size.width(), 16, gradient);
     painter.drawImage(QPoint(0, 16), drawFrame(index));
     return image;
 }
@@ -87,9 +90,15 @@ TEST(GifWriter, QtReadsBackFramesDelaysAndEndlessLoop) {
         EXPECT_EQ(frame.size(), QSize(96, 64));
         // Each frame looks like its own source (a palette mixed up between
         // frames would not), gradient included.
-        EXPECT_LT(meanDifference(frame, composedFrame(i)), 4.0) << "frame " << i;
-        EXPECT_LT(meanDifference(frame.copy(0, 0, 96, 16), composedFrame(i).copy(0, 0, 96, 16)),
-                  4.0)
+        EXPECT_LT(meanDifference(frame, composedFrame(i)), 2.0) << "frame " << i;
+        const QImage band = frame.copy(0, 0, 96, 16);
+        const QImage sourceBand = composedFrame(i).copy(0, 0, 96, 16);
+        EXPECT_LT(meanDifference(band, sourceBand), 4.0) << "frame " << i;
+        // Dithering noise averages out; banding would not.
+        EXPECT_LT(meanDifference(
+                      band.scaled(24, 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                      sourceBand.scaled(24, 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+                  1.5)
             << "frame " << i;
     }
 }

@@ -45,7 +45,8 @@ std::pair<int, int> opaqueRows(const QImage& img) {
 // The flow is measured on the picture flattened onto a light ground, so the dark
 // outline and the pet's silhouette both carry the motion.
 QImage flowInput(const QImage& frame) {
-    QImage small = frame.scaled(kFlowSize, kFlowSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage small =
+        frame.scaled(kFlowSize, kFlowSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage flat(kFlowSize, kFlowSize, QImage::Format_ARGB32_Premultiplied);
     flat.fill(QColor(214, 214, 214));
     QPainter p(&flat);
@@ -137,14 +138,17 @@ bool ArtGenerator::writeFlows(int action, const std::vector<QImage>& idleSmall,
     for (int i = 0; i < KittenClips::kIdleLoop; ++i) {
         QString err;
         auto a2e = media::OpticalFlow::compute(act, idleSmall[size_t(i)], &err);
-        auto e2a = a2e ? media::OpticalFlow::compute(idleSmall[size_t(i)], act, &err) : std::nullopt;
+        auto e2a =
+            a2e ? media::OpticalFlow::compute(idleSmall[size_t(i)], act, &err) : std::nullopt;
         if (!a2e || !e2a) {
             *error = QString("PuppyVideo/%1: flow %2: %3").arg(a.flowFolder).arg(i).arg(err);
             return false;
         }
         QImage pic = FlowPicture::encode(*a2e, *e2a);
-        if (!savePicture(pic, QString("PuppyVideo/%1/flow-%2.png").arg(a.flowFolder).arg(i, 3, 10, QChar('0')),
-                         error)) {
+        if (!savePicture(
+                pic,
+                QString("PuppyVideo/%1/flow-%2.png").arg(a.flowFolder).arg(i, 3, 10, QChar('0')),
+                error)) {
             return false;
         }
     }

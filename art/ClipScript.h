@@ -15,11 +15,11 @@ class QPainter;
 // One movie or picture sequence as a script: the pet's pose and the props for every
 // frame, and where the pet's root stands in the picture.
 struct ClipScript {
-    QString file;           // path in the resource folder; "%03d" marks a picture sequence
+    QString file; // path in the resource folder; "%03d" marks a picture sequence
     int frames = 0;
     QSize size;
-    QPointF origin;         // picture pixel (y down) of the pet's root
-    double scale = 1;       // picture pixels per puppet unit
+    QPointF origin;   // picture pixel (y down) of the pet's root
+    double scale = 1; // picture pixels per puppet unit
     bool kitten = false;
     std::function<Pose(int)> pose;
     // Props behind (front false) and in front of (front true) the pet.

@@ -61,8 +61,8 @@ QImage ContactSheet::make(const QString& title, const std::vector<std::pair<int,
         p.setBrush(Qt::NoBrush);
         p.drawRect(pic.adjusted(0, 0, -1, -1));
         p.setPen(QColor(60, 60, 70));
-        p.drawText(QRect(cell.x(), pic.bottom() + 2, cellWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString("frame %1").arg(frames[i].first));
+        p.drawText(QRect(cell.x(), pic.bottom() + 2, cellWidth, 20),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString("frame %1").arg(frames[i].first));
     }
     p.end();
     return sheet;

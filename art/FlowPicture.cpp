@@ -8,7 +8,9 @@ int FlowPicture::toByte(double t) {
     return std::clamp(int(std::lround(b)), 0, 255);
 }
 
-double FlowPicture::fromByte(int b) { return (b - 128) / 255.0 * 128.0 / 640.0; }
+double FlowPicture::fromByte(int b) {
+    return (b - 128) / 255.0 * 128.0 / 640.0;
+}
 
 QImage FlowPicture::encode(const media::FlowField& a2e, const media::FlowField& e2a) {
     const int m = a2e.width;

@@ -11,7 +11,8 @@ class FlowPicture {
 public:
     // left = -flow(action -> entry), right = -flow(entry -> action), both from OpenCV-style
     // fields (pixels, y down) of the same size M x M. Gives a 2M x M opaque picture.
-    static QImage encode(const media::FlowField& actionToEntry, const media::FlowField& entryToAction);
+    static QImage encode(const media::FlowField& actionToEntry,
+                         const media::FlowField& entryToAction);
     // The displacement in texture units (y up) stored at a pixel of one half.
     static QPointF decode(const QImage& picture, int x, int y, bool rightHalf);
     static int toByte(double textureUnits);

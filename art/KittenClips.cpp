@@ -68,7 +68,8 @@ Pose lying() {
 std::function<Pose(int)> actionPose(const KittenClips::Action& a, std::function<Pose(int)> script) {
     return [a, script](int f) {
         if (a.rephaseFrame >= 0 && f >= a.rephaseFrame) {
-            return KittenClips::idle(wrap(a.idleAtRephase + f - a.rephaseFrame, KittenClips::kIdleLoop));
+            return KittenClips::idle(
+                wrap(a.idleAtRephase + f - a.rephaseFrame, KittenClips::kIdleLoop));
         }
         Pose p = script(f);
         const int in = 12;
@@ -213,11 +214,14 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
         });
         t.key(0, sit).key(22, watch).key(36, crouch()).key(44, batR, Ease::Out).key(54, crouch());
         t.key(68, batL, Ease::Out).key(78, crouch()).key(90, batR, Ease::Out).key(100, crouch());
-        t.key(112, with(batR, [](Pose& p) {
-            p.fLx = 90;
-            p.fLy = 30;
-            p.x = 24;
-        }), Ease::Out);
+        t.key(112,
+              with(batR,
+                   [](Pose& p) {
+                       p.fLx = 90;
+                       p.fLy = 30;
+                       p.x = 24;
+                   }),
+              Ease::Out);
         t.key(126, watch).key(150, watch).key(164, sit);
         auto ball = [](int f) -> QPointF {
             if (f < 6) {
@@ -238,11 +242,13 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             hit(112, 400);
             return {x, 26 + (f >= 44 && f < 54 ? 18 * std::sin((f - 44) / 10.0 * kPi) : 0.0)};
         };
-        make(A[1].movie, A[1].frames, actionPose(A[1], [t](int f) {
-                 Pose p = t.at(f);
-                 p.tailAng += 14 * wave(f, 12);
-                 return p;
-             }),
+        make(A[1].movie, A[1].frames,
+             actionPose(A[1],
+                        [t](int f) {
+                            Pose p = t.at(f);
+                            p.tailAng += 14 * wave(f, 12);
+                            return p;
+                        }),
              [ball](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
                  if (!front || f >= 170) {
                      return;
@@ -317,14 +323,17 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.happyEyes = 1;
         });
         t.key(0, sit).key(20, look).key(44, eat).key(120, eat).key(140, sit);
-        make(A[3].movie, A[3].frames, actionPose(A[3], [t](int f) {
-                 Pose p = t.at(f);
-                 double w = window(f, 44, 50, 116, 122);
-                 p.mouthOpen += 0.5 * (0.5 + 0.5 * wave(f, 8)) * w;
-                 p.headTilt += 3 * wave(f, 8) * w;
-                 p.tongue += 0.8 * window(f, 140, 144, 156, 162) * (0.5 + 0.5 * wave(f, 6));
-                 return p;
-             }),
+        make(A[3].movie, A[3].frames,
+             actionPose(A[3],
+                        [t](int f) {
+                            Pose p = t.at(f);
+                            double w = window(f, 44, 50, 116, 122);
+                            p.mouthOpen += 0.5 * (0.5 + 0.5 * wave(f, 8)) * w;
+                            p.headTilt += 3 * wave(f, 8) * w;
+                            p.tongue +=
+                                0.8 * window(f, 140, 144, 156, 162) * (0.5 + 0.5 * wave(f, 6));
+                            return p;
+                        }),
              [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
                  if (!front || f < 4 || f >= 110) {
                      return;
@@ -358,9 +367,9 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             t.key(30 + k * 20, chase(face, face * 30), Ease::Linear);
         }
         t.key(150, with(sit, [](Pose& p) {
-            p.eyeOpen = 0.6;
-            p.headTilt = 10;
-        }));
+                  p.eyeOpen = 0.6;
+                  p.headTilt = 10;
+              }));
         make(A[4].movie, A[4].frames, actionPose(A[4], [t](int f) {
                  Pose p = t.at(f);
                  double w = window(f, 18, 24, 140, 150);
@@ -386,13 +395,15 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.mouthOpen = 0.3;
         });
         t.key(0, sit).key(24, sit).key(46, drink).key(132, drink).key(152, sit);
-        make(A[5].movie, A[5].frames, actionPose(A[5], [t](int f) {
-                 Pose p = t.at(f);
-                 double w = window(f, 46, 52, 128, 134);
-                 p.tongue += 0.6 * wave(f, 6) * w;
-                 p.headTilt += 2 * wave(f, 6, 0.3) * w;
-                 return p;
-             }),
+        make(A[5].movie, A[5].frames,
+             actionPose(A[5],
+                        [t](int f) {
+                            Pose p = t.at(f);
+                            double w = window(f, 46, 52, 128, 134);
+                            p.tongue += 0.6 * wave(f, 6) * w;
+                            p.headTilt += 2 * wave(f, 6, 0.3) * w;
+                            return p;
+                        }),
              [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
                  double a = window(f, 4, 18, 146, 160);
                  if (a <= 0) {
@@ -431,7 +442,8 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.headTurn = 0.6;
             p.lookX = 0;
         });
-        t.key(0, sit).key(30, yawn).key(70, yawn).key(90, with(sit, [](Pose& p) { p.eyeOpen = 0.4; }));
+        t.key(0, sit).key(30, yawn).key(70, yawn).key(90,
+                                                      with(sit, [](Pose& p) { p.eyeOpen = 0.4; }));
         t.key(112, stretch).key(136, stretch).key(160, sit);
         make(A[6].movie, A[6].frames, actionPose(A[6], [t](int f) { return t.at(f); }));
     }
@@ -449,13 +461,15 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.tailAng = 50;
         });
         t.key(0, sit).key(24, sit).key(44, bliss).key(146, bliss).key(164, sit);
-        make(A[7].movie, A[7].frames, actionPose(A[7], [t](int f) {
-                 Pose p = t.at(f);
-                 double w = window(f, 40, 48, 140, 150);
-                 p.headTilt += 4 * wave(f, 10) * w;
-                 p.x += 5 * w;
-                 return p;
-             }),
+        make(A[7].movie, A[7].frames,
+             actionPose(A[7],
+                        [t](int f) {
+                            Pose p = t.at(f);
+                            double w = window(f, 40, 48, 140, 150);
+                            p.headTilt += 4 * wave(f, 10) * w;
+                            p.x += 5 * w;
+                            return p;
+                        }),
              [](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
                  if (!front) {
                      return;
@@ -465,7 +479,7 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                      return;
                  }
                  double rub = wave(f, 10) * window(f, 36, 44, 146, 152);
-                 QPointF tip = pup.mouthPoint(pose) + QPointF(18 + 6 * rub, -14 + 4 * rub);
+                 QPointF tip = pup.mouthPoint(pose) + QPointF(16 + 6 * rub, -30 + 4 * rub);
                  tip += QPointF(0.6, -0.8) * ((1 - in) * 330);
                  PropPainter::hand(p, tip, -143, 92, 0.5 + 0.3 * rub);
              });

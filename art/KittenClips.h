@@ -12,13 +12,13 @@ public:
     static constexpr int kIdleLoop = 119;
 
     struct Action {
-        int kind;          // 0 scratch ... 8 sleep
-        QString movie;     // file name in PuppyVideo
+        int kind;      // 0 scratch ... 8 sleep
+        QString movie; // file name in PuppyVideo
         QString flowFolder;
         int frames;
-        int rephaseFrame;  // -1: never
+        int rephaseFrame; // -1: never
         int idleAtRephase;
-        int entryIdle;     // the idle frame automatic actions start from
+        int entryIdle; // the idle frame automatic actions start from
     };
     static const std::vector<Action>& actions();
 

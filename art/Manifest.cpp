@@ -7,7 +7,8 @@ const std::vector<Manifest::Entry>& Manifest::entries() {
         using T = Type;
         std::vector<Entry> e;
         auto puppy = [&](const char* name, int frames, int minH, int maxH) {
-            e.push_back({QString("PuppyVideo/%1.mov").arg(name), T::Movie, frames, 760, minH, maxH});
+            e.push_back(
+                {QString("PuppyVideo/%1.mov").arg(name), T::Movie, frames, 760, minH, maxH});
         };
         puppy("idle", 120, 360, 360);
         puppy("sleep", 120, 1, 360);
@@ -26,14 +27,16 @@ const std::vector<Manifest::Entry>& Manifest::entries() {
             e.push_back({"PuppyVideo/" + a.movie + ".mov", T::Movie, a.frames, n, n, n, true});
         }
         for (const auto& a : KittenClips::actions()) {
-            e.push_back({"PuppyVideo/" + a.flowFolder + "/flow-%03d.png", T::Sequence, 119, 256, 128, 128});
+            e.push_back(
+                {"PuppyVideo/" + a.flowFolder + "/flow-%03d.png", T::Sequence, 119, 256, 128, 128});
         }
         e.push_back({"ShopProducts.png", T::Picture, 1, 0, 0, 0});
         e.push_back({"FreshWater.png", T::Picture, 1, 0, 0, 0});
         e.push_back({"FennowLogo.png", T::Picture, 1, 0, 0, 0, true});
         e.push_back({"PetPortraits-v2.png", T::Picture, 1, 0, 0, 0});
         e.push_back({"Rooms/day.jpg", T::Picture, 1, 2360, 1700, 1700});
-        for (const char* r : {"Rooms/night.png", "Rooms/kitten-day.png", "Rooms/kitten-night.png"}) {
+        for (const char* r :
+             {"Rooms/night.png", "Rooms/kitten-day.png", "Rooms/kitten-night.png"}) {
             e.push_back({r, T::Picture, 1, 2360, 1700, 1700});
         }
         e.push_back({"Rooms/puppy-avatar.png", T::Picture, 1, 92, 92, 92});

@@ -8,11 +8,11 @@
 struct Manifest {
     enum class Type { Movie, Picture, Sequence };
     struct Entry {
-        QString path;       // "%03d" marks a numbered picture sequence
+        QString path; // "%03d" marks a numbered picture sequence
         Type type;
         int frames;
-        int width;          // 0: any width
-        int minHeight;      // 0: any height
+        int width;     // 0: any width
+        int minHeight; // 0: any height
         int maxHeight;
         bool square = false;
     };

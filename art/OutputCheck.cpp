@@ -25,18 +25,24 @@ struct PuppyHandOver {
     int first, last, idle;
 };
 const PuppyHandOver kPuppyClips[] = {
-    {"PuppyVideo/excited.mov", 5, 178, 66},      {"PuppyVideo/petting.mov", 12, 174, 49},
-    {"PuppyVideo/grooming.mov", 10, 180, 29},    {"PuppyVideo/treat.mov", 4, 176, 91},
-    {"PuppyVideo/water.mov", 16, 178, 55},       {"PuppyVideo/fetch.mov", 8, 186, 70},
-    {"PuppyVideo/fetch-alternate.mov", 5, 191, 69}, {"PuppyVideo/hungry.mov", 6, 170, 53},
-    {"PuppyVideo/roll.mov", 3, 184, 70},         {"PuppyVideo/bubbles.mov", 2, 191, 70},
-    {"PuppyVideo/sniff-aligned.mov", 4, 191, 69}, {"PuppyVideo/self-play.mov", 5, 167, 7},
+    {"PuppyVideo/excited.mov", 5, 178, 66},
+    {"PuppyVideo/petting.mov", 12, 174, 49},
+    {"PuppyVideo/grooming.mov", 10, 180, 29},
+    {"PuppyVideo/treat.mov", 4, 176, 91},
+    {"PuppyVideo/water.mov", 16, 178, 55},
+    {"PuppyVideo/fetch.mov", 8, 186, 70},
+    {"PuppyVideo/fetch-alternate.mov", 5, 191, 69},
+    {"PuppyVideo/hungry.mov", 6, 170, 53},
+    {"PuppyVideo/roll.mov", 3, 184, 70},
+    {"PuppyVideo/bubbles.mov", 2, 191, 70},
+    {"PuppyVideo/sniff-aligned.mov", 4, 191, 69},
+    {"PuppyVideo/self-play.mov", 5, 167, 7},
     {"GoldenFeedingContinuous/feed_%03d.png", 0, 240, 61},
 };
 
-constexpr double kMatch = 0.02;   // frames that must be the same picture
-constexpr double kClose = 0.10;   // frames that must be close (a pose, not a picture)
-constexpr double kSeam = 0.05;    // neighbouring frames across a loop seam
+constexpr double kMatch = 0.02; // frames that must be the same picture
+constexpr double kClose = 0.10; // frames that must be close (a pose, not a picture)
+constexpr double kSeam = 0.05;  // neighbouring frames across a loop seam
 const char* kPuppyIdle = "PuppyVideo/idle.mov";
 const char* kKittenIdle = "PuppyVideo/kitten-idle.mov";
 
@@ -192,8 +198,9 @@ bool OutputCheck::readEntry(size_t index, QString* error) {
             QImageReader r(out_ + "/" + path);
             QImage img = r.read();
             if (img.isNull()) {
-                *error = path + ": " + (QFileInfo::exists(out_ + "/" + path) ? r.errorString()
-                                                                             : QString("missing"));
+                *error =
+                    path + ": " +
+                    (QFileInfo::exists(out_ + "/" + path) ? r.errorString() : QString("missing"));
                 return false;
             }
             if (!take(f, img.convertToFormat(QImage::Format_ARGB32_Premultiplied))) {
@@ -205,7 +212,9 @@ bool OutputCheck::readEntry(size_t index, QString* error) {
     if ((e.width > 0 && s.width() != e.width) ||
         (e.minHeight > 0 && (s.height() < e.minHeight || s.height() > e.maxHeight)) ||
         (e.square && s.width() != s.height())) {
-        *error = e.path + QString(": %1 x %2 pixels is not the size it must have").arg(s.width()).arg(s.height());
+        *error =
+            e.path +
+            QString(": %1 x %2 pixels is not the size it must have").arg(s.width()).arg(s.height());
         return false;
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -228,15 +237,19 @@ void OutputCheck::checkContinuity() {
         double first = canvasDifference(k.frames.at(h.first), off, idle.frames.at(0), idleOff);
         double last = canvasDifference(k.frames.at(h.last), off, idle.frames.at(h.idle), idleOff);
         if (first > kClose) {
-            fail(h.file, QString("first frame %1 is not the seated pose (%2)").arg(h.first).arg(first));
+            fail(h.file,
+                 QString("first frame %1 is not the seated pose (%2)").arg(h.first).arg(first));
         }
         if (last > kMatch) {
             fail(h.file, QString("last frame %1 does not match idle frame %2 (%3)")
-                             .arg(h.last).arg(h.idle).arg(last));
+                             .arg(h.last)
+                             .arg(h.idle)
+                             .arg(last));
         }
     }
     const Kept& sleep = kept_.at("PuppyVideo/sleep.mov");
-    double s8 = canvasDifference(sleep.frames.at(8), puppyOffset("PuppyVideo/sleep.mov", sleep.size.height()),
+    double s8 = canvasDifference(sleep.frames.at(8),
+                                 puppyOffset("PuppyVideo/sleep.mov", sleep.size.height()),
                                  idle.frames.at(0), idleOff);
     if (s8 > kClose) {
         fail("PuppyVideo/sleep.mov", QString("frame 8 is not the seated pose (%1)").arg(s8));
@@ -263,7 +276,8 @@ void OutputCheck::checkContinuity() {
             int n = (a.idleAtRephase + c - a.rephaseFrame) % KittenClips::kIdleLoop;
             double d = canvasDifference(k.frames.at(c), {}, kidle.frames.at(n), {});
             if (d > kMatch) {
-                fail(file, QString("frame %1 does not match idle frame %2 (%3)").arg(c).arg(n).arg(d));
+                fail(file,
+                     QString("frame %1 does not match idle frame %2 (%3)").arg(c).arg(n).arg(d));
                 break;
             }
         }
@@ -277,7 +291,8 @@ void OutputCheck::checkPlacement() {
         int fromBottom = idle.size.height() - 1 - idle.lowestRow[f];
         int canvasRow = 82 + fromBottom;
         if (std::abs(canvasRow - 104) > 2) {
-            fail(kPuppyIdle, QString("frame %1 stands on canvas row %2, not 104").arg(f).arg(canvasRow));
+            fail(kPuppyIdle,
+                 QString("frame %1 stands on canvas row %2, not 104").arg(f).arg(canvasRow));
             break;
         }
     }
@@ -287,7 +302,9 @@ void OutputCheck::checkPlacement() {
         double fromBottom = kidle.size.height() - 1 - kidle.lowestRow[f];
         if (std::abs(fromBottom - kGround) > 2.5) {
             fail(kKittenIdle, QString("frame %1 stands %2 px above the bottom, not %3")
-                                  .arg(f).arg(fromBottom).arg(kGround));
+                                  .arg(f)
+                                  .arg(fromBottom)
+                                  .arg(kGround));
             break;
         }
     }
@@ -297,30 +314,40 @@ void OutputCheck::checkPlacement() {
     double puppyPts = pb.height() * 0.92 * 300.0 / 528.0;
     double kittenPts = kb.height() * 255.71577847439917 / kidle.size.height();
     if (std::abs(puppyPts - kittenPts) > 0.03 * puppyPts) {
-        fail("PuppyVideo/kitten-idle.mov", QString("resting height %1 points, the puppy's is %2")
-                                               .arg(kittenPts).arg(puppyPts));
+        fail("PuppyVideo/kitten-idle.mov",
+             QString("resting height %1 points, the puppy's is %2").arg(kittenPts).arg(puppyPts));
     }
-    std::printf("art: resting heights: puppy %.1f points, kitten %.1f points\n", puppyPts, kittenPts);
+    std::printf("art: resting heights: puppy %.1f points, kitten %.1f points\n", puppyPts,
+                kittenPts);
     // The sleeping puppy lies on a bed 148 points wide.
     const Kept& sleep = kept_.at("PuppyVideo/sleep.mov");
     QRect sb = opaqueBox(sleep.frames.at(119));
     double sleepPts = sb.width() * 0.92 * 300.0 / 528.0;
     std::printf("art: sleeping puppy %.1f points wide (bed 148)\n", sleepPts);
     if (sleepPts > 148 * 1.12) {
-        fail("PuppyVideo/sleep.mov", QString("sleeping pose is %1 points wide, the bed 148").arg(sleepPts));
+        fail("PuppyVideo/sleep.mov",
+             QString("sleeping pose is %1 points wide, the bed 148").arg(sleepPts));
     }
     // The butterfly chase begins and ends where the resting puppy sits.
     const Kept& bf = kept_.at("PuppyVideo/butterfly.mov");
     const double k = bf.size.width() / 564.0 * 0.98272727;
-    QPointF restCentre((pb.center().x() + 12 - 392) * k + bf.size.width() / 2.0,
-                       0);
+    QPointF restCentre((pb.center().x() + 12 - 392) * k + bf.size.width() / 2.0, 0);
     for (int f : {0, 191}) {
         QRect b = opaqueBox(bf.frames.at(f));
         double ground = bf.size.height() - 1 - b.bottom();
         double want = 126.34 * bf.size.width() / 564.0;
         if (std::abs(ground - want) > 3 || std::abs(b.center().x() - restCentre.x()) > 4 ||
             std::abs(b.height() - pb.height() * k) > 4) {
-            fail("PuppyVideo/butterfly.mov", QString("frame %1 is not the resting puppy").arg(f));
+            fail("PuppyVideo/butterfly.mov",
+                 QString("frame %1 is not the resting puppy (ground %2 for %3, centre %4 for %5, "
+                         "height %6 for %7)")
+                     .arg(f)
+                     .arg(ground)
+                     .arg(want)
+                     .arg(b.center().x())
+                     .arg(restCentre.x())
+                     .arg(b.height())
+                     .arg(pb.height() * k));
         }
     }
 }
@@ -371,8 +398,10 @@ void OutputCheck::writeSheets() {
         }
         QString name = QString(e.path).replace("%03d", "N").remove(".mov").remove(".png");
         name.replace('/', '-');
-        ContactSheet::make(QString("%1 (%2 frames, %3 x %4)").arg(e.path).arg(k.count)
-                               .arg(k.size.width()).arg(k.size.height()),
+        ContactSheet::make(e.path + QString(" (%1 frames, %2 x %3)")
+                                        .arg(k.count)
+                                        .arg(k.size.width())
+                                        .arg(k.size.height()),
                            k.samples)
             .save(review_ + "/" + name + ".png");
     }

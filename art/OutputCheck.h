@@ -25,11 +25,11 @@ public:
 
 private:
     struct Kept {
-        std::map<int, QImage> frames;           // full frames needed by the checks
+        std::map<int, QImage> frames;                // full frames needed by the checks
         std::vector<std::pair<int, QImage>> samples; // small frames for the sheet
         int count = 0;
         QSize size;
-        std::vector<int> lowestRow;             // per frame, -1 when empty
+        std::vector<int> lowestRow; // per frame, -1 when empty
     };
     bool readEntry(size_t index, QString* error);
     void fail(const QString& what, const QString& message);

@@ -55,8 +55,7 @@ void PropPainter::ball(QPainter& p, QPointF c, double r, double spin, bool tenni
     p.restore();
 }
 
-void PropPainter::bowlBack(QPainter& p, QPointF c, double s, bool water, double fill,
-                           double time) {
+void PropPainter::bowlBack(QPainter& p, QPointF c, double s, bool water, double fill, double time) {
     QColor col = water ? QColor::fromRgbF(0.28f, 0.6f, 0.7f) : QColor::fromRgbF(0.8f, 0.41f, 0.23f);
     QPainterPath rim;
     rim.addEllipse(c, 50 * s, 15 * s);
@@ -80,9 +79,8 @@ void PropPainter::bowlBack(QPainter& p, QPointF c, double s, bool water, double 
         p.drawEllipse(c + QPointF(0, 1 * s), 12 * s * (0.4 + ph), 3 * s * (0.4 + ph));
     } else {
         // Kibble: a heap that sinks as the bowl empties.
-        static const double pos[][2] = {{-24, 2}, {-12, 5},  {0, 6},  {12, 5}, {24, 2},
-                                        {-18, -3}, {-6, -1}, {6, -1}, {18, -3}, {-10, 9},
-                                        {3, 11},  {14, 9}};
+        static const double pos[][2] = {{-24, 2}, {-12, 5}, {0, 6},   {12, 5},  {24, 2}, {-18, -3},
+                                        {-6, -1}, {6, -1},  {18, -3}, {-10, 9}, {3, 11}, {14, 9}};
         int n = int(std::round(fill * 12));
         for (int i = 0; i < n; ++i) {
             QPointF k = c + QPointF(pos[i][0] * s, (pos[i][1] - 4) * s);
@@ -214,7 +212,7 @@ void PropPainter::hand(QPainter& p, QPointF tip, double angle, double size, doub
     QColor skin(246, 204, 170);
     QColor sleeve(120, 150, 220);
     QPainterPath arm;
-    arm.addRoundedRect(QRectF(-26 * s, 50 * s, 52 * s, 260 * s), 22 * s, 22 * s);
+    arm.addRoundedRect(QRectF(-26 * s, 50 * s, 52 * s, 700 * s), 22 * s, 22 * s);
     shaded(p, arm, sleeve, 2.6);
     QPainterPath palm;
     palm.addRoundedRect(QRectF(-30 * s, 0, 60 * s, 62 * s), 26 * s, 26 * s);
@@ -286,12 +284,12 @@ void PropPainter::bed(QPainter& p, QPointF c, double w, double h, QColor color, 
     rim.cubicTo(c.x() - w / 2, c.y() - h * 0.05, c.x() - w * 0.3, c.y(), c.x(), c.y());
     rim.cubicTo(c.x() + w * 0.3, c.y(), c.x() + w / 2, c.y() - h * 0.05, c.x() + w / 2,
                 c.y() + h * 0.55);
-    rim.cubicTo(c.x() + w / 2, c.y() + h * 0.75, c.x() + w * 0.38, c.y() + h * 0.8,
-                c.x() + w * 0.3, c.y() + h * 0.6);
+    rim.cubicTo(c.x() + w / 2, c.y() + h * 0.75, c.x() + w * 0.38, c.y() + h * 0.8, c.x() + w * 0.3,
+                c.y() + h * 0.6);
     rim.cubicTo(c.x() + w * 0.15, c.y() + h * 0.42, c.x() - w * 0.15, c.y() + h * 0.42,
                 c.x() - w * 0.3, c.y() + h * 0.6);
-    rim.cubicTo(c.x() - w * 0.38, c.y() + h * 0.8, c.x() - w / 2, c.y() + h * 0.75,
-                c.x() - w / 2, c.y() + h * 0.55);
+    rim.cubicTo(c.x() - w * 0.38, c.y() + h * 0.8, c.x() - w / 2, c.y() + h * 0.75, c.x() - w / 2,
+                c.y() + h * 0.55);
     rim.closeSubpath();
     shaded(p, rim, color, 2.8);
 }

@@ -12,10 +12,14 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double rad(double deg) { return deg * kPi / 180.0; }
+double rad(double deg) {
+    return deg * kPi / 180.0;
+}
 
 // Unit vector at an angle from vertical, positive towards +x.
-QPointF dir(double deg) { return {std::sin(rad(deg)), std::cos(rad(deg))}; }
+QPointF dir(double deg) {
+    return {std::sin(rad(deg)), std::cos(rad(deg))};
+}
 
 double cross(QPointF o, QPointF a, QPointF b) {
     return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
@@ -176,7 +180,7 @@ QPointF Puppet::mouthPoint(const Pose& pose) const {
 
 QPointF Puppet::frontPaw(const Pose& pose, bool right) const {
     Joints j = joints(pose);
-    QPointF paw = right ? QPointF(pose.fRx, pose.fRy + 12) : QPointF(pose.fLx, pose.fLy + 12);
+    QPointF paw = right ? QPointF(pose.fRx, pose.fRy + 14) : QPointF(pose.fLx, pose.fLy + 14);
     return rootTransform(pose, j).map(paw);
 }
 
@@ -264,7 +268,8 @@ void Puppet::drawBody(QPainter& p, const Pose& pose, const Joints& j) const {
             for (int s : {-1, 1}) {
                 QPainterPath st;
                 st.moveTo(bt.map(QPointF(s * r, y)));
-                st.quadTo(bt.map(QPointF(s * r * 0.7, y + 6)), bt.map(QPointF(s * r * 0.42, y + 16)));
+                st.quadTo(bt.map(QPointF(s * r * 0.7, y + 6)),
+                          bt.map(QPointF(s * r * 0.42, y + 16)));
                 p.drawPath(st);
             }
         }
@@ -375,8 +380,8 @@ void Puppet::drawEye(QPainter& p, const Pose& pose, QPointF c, double size) cons
         p.drawPath(lid);
         return;
     }
-    double ry = size * 1.12 * open;
-    QPainterPath eye = ellipse(c, size, ry);
+    const double ryFull = size * 1.12;
+    QPainterPath eye = ellipse(c, size, ryFull);
     p.save();
     p.setPen(QPen(style_.outline, 2.4));
     p.setBrush(style_.cat ? QColor(250, 250, 240) : QColor(38, 24, 18));
@@ -402,20 +407,26 @@ void Puppet::drawEye(QPainter& p, const Pose& pose, QPointF c, double size) cons
     p.setBrush(QColor(255, 255, 255, 240));
     p.drawEllipse(c + look + QPointF(-size * 0.3, size * 0.36), size * 0.3, size * 0.3);
     p.drawEllipse(c + look + QPointF(size * 0.32, -size * 0.3), size * 0.14, size * 0.14);
-    p.restore();
-    if (open < 0.96) {
-        // Lid line while blinking.
+    if (open < 0.97) {
+        // The upper lid comes down over the eye.
+        double edge = c.y() + ryFull - 2 * ryFull * (1 - open);
+        p.setBrush(style_.coat);
+        p.drawRect(QRectF(c.x() - size - 2, edge, 2 * size + 4, ryFull * 2 + 4));
         p.setPen(QPen(style_.outline, 2.4));
-        p.setBrush(Qt::NoBrush);
-        p.drawLine(c + QPointF(-size, ry * 0.9), c + QPointF(size, ry * 0.9));
+        p.drawLine(QPointF(c.x() - size, edge), QPointF(c.x() + size, edge));
     }
+    p.restore();
+    p.setPen(QPen(style_.outline, 2.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(eye);
 }
 
 void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     const bool cat = style_.cat;
     const double t = pose.headTurn * 16;
-    QPainterPath head = cat ? blob({{QPointF(0, 8), 56}, {QPointF(-44, -16), 34}, {QPointF(44, -16), 34}})
-                            : blob({{QPointF(0, 10), 58}, {QPointF(-38, -14), 38}, {QPointF(38, -14), 38}});
+    QPainterPath head =
+        cat ? blob({{QPointF(0, 8), 56}, {QPointF(-44, -16), 34}, {QPointF(44, -16), 34}})
+            : blob({{QPointF(0, 10), 58}, {QPointF(-38, -14), 38}, {QPointF(38, -14), 38}});
     if (style_.fluffy) {
         for (int side : {-1, 1}) {
             QPainterPath tuft;
@@ -433,7 +444,8 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     p.save();
     p.setClipPath(head);
     if (style_.pointed) {
-        fill(p, blob({{QPointF(t, -22), 40}, {QPointF(t, 4), 26}}), style_.coatShade.lighter(130), 0);
+        fill(p, blob({{QPointF(t, -22), 40}, {QPointF(t, 4), 26}}), style_.coatShade.lighter(130),
+             0);
     }
     if (style_.earSpot) {
         fill(p, blob({{QPointF(0, 58), 52}}), style_.coatShade, 0);
@@ -471,15 +483,16 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     drawEye(p, pose, QPointF(t + spread, 12), es * (1 + 0.08 * pose.headTurn));
 
     // Muzzle.
-    QPainterPath muzzle = cat ? blob({{QPointF(t - 11, -25), 15}, {QPointF(t + 11, -25), 15}})
-                              : blob({{QPointF(t - 14, -30), 22}, {QPointF(t + 14, -30), 22},
-                                      {QPointF(t, -16), 20}});
+    QPainterPath muzzle =
+        cat ? blob({{QPointF(t - 11, -25), 15}, {QPointF(t + 11, -25), 15}})
+            : blob({{QPointF(t - 14, -30), 22}, {QPointF(t + 14, -30), 22}, {QPointF(t, -16), 20}});
     fill(p, muzzle, style_.cream, cat ? 0 : 2.4);
 
     const double mo = std::clamp(pose.mouthOpen, 0.0, 2.0);
     const double ty = cat ? -34 : -42;
     if (mo > 0.02) {
-        QPainterPath mouth = ellipse(QPointF(t, ty - 4 * mo), cat ? 9 : 13, (cat ? 8 : 12) * mo + 2);
+        QPainterPath mouth =
+            ellipse(QPointF(t, ty - 4 * mo), cat ? 9 : 13, (cat ? 8 : 12) * mo + 2);
         p.setPen(QPen(style_.outline, 2.2));
         p.setBrush(QColor(120, 40, 48));
         p.drawPath(mouth);
@@ -512,8 +525,9 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     p.drawPath(m);
 
     // Nose.
-    QPainterPath nose = cat ? blob({{QPointF(t - 5, -14), 4}, {QPointF(t + 5, -14), 4}, {QPointF(t, -20), 3}})
-                            : blob({{QPointF(t - 9, -13), 7}, {QPointF(t + 9, -13), 7}, {QPointF(t, -21), 6}});
+    QPainterPath nose =
+        cat ? blob({{QPointF(t - 5, -14), 4}, {QPointF(t + 5, -14), 4}, {QPointF(t, -20), 3}})
+            : blob({{QPointF(t - 9, -13), 7}, {QPointF(t + 9, -13), 7}, {QPointF(t, -21), 6}});
     fill(p, nose, style_.nose, 1.8);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 150));

@@ -137,9 +137,9 @@ Pose backUp() {
 const QPointF kBowl(81, 42);
 constexpr double kBowlScale = 0.86;
 
-ClipScript withScript(ClipScript c, std::function<Pose(int)> pose,
-                      std::function<void(QPainter&, int, const Puppet&, const Pose&, bool)> props =
-                          nullptr) {
+ClipScript
+withScript(ClipScript c, std::function<Pose(int)> pose,
+           std::function<void(QPainter&, int, const Puppet&, const Pose&, bool)> props = nullptr) {
     c.pose = std::move(pose);
     c.props = std::move(props);
     return c;
@@ -147,7 +147,9 @@ ClipScript withScript(ClipScript c, std::function<Pose(int)> pose,
 
 } // namespace
 
-Pose PuppyClips::seated() { return Pose{}; }
+Pose PuppyClips::seated() {
+    return Pose{};
+}
 
 Pose PuppyClips::lying() {
     Pose p;
@@ -166,8 +168,8 @@ Pose PuppyClips::lying() {
     p.fRx = 90;
     p.hLx = -20;
     p.hRx = 6;
-    p.tailAng = 118;
-    p.tailCurl = 1;
+    p.tailAng = -70;
+    p.tailCurl = 0.2;
     p.side = 1;
     p.tongue = 0;
     return p;
@@ -237,9 +239,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
         });
         PoseTrack t;
         t.key(8, sit).key(28, crouch()).key(58, down).key(84, with(down, [](Pose& p) {
-            p.neckAng = 60;
-            p.eyeOpen = 0.5;
-        }));
+                                                              p.neckAng = 60;
+                                                              p.eyeOpen = 0.5;
+                                                          }));
         t.key(104, asleep).key(119, asleep);
         out.push_back(withScript(onCanvas("PuppyVideo/sleep.mov", 120, 12, 82, 360), [t](int f) {
             Pose p = t.at(f);
@@ -264,10 +266,12 @@ std::vector<ClipScript> PuppyClips::scripts() {
         });
         t.key(5, sit).key(16, happy).key(24, with(crouch(), [](Pose& p) { p.happyEyes = 1; }));
         t.key(34, jump(90), Ease::Out).key(46, crouch(), Ease::In);
-        t.key(58, jump(120), Ease::Out).key(64, with(jump(130), [](Pose& p) { p.facing = -1; }));
-        t.key(72, with(crouch(), [](Pose& p) { p.facing = -1; }), Ease::In);
-        t.key(84, with(jump(100), [](Pose& p) { p.facing = -1; }), Ease::Out);
-        t.key(92, with(jump(104), [](Pose& p) { p.facing = 1; }));
+        t.key(58, jump(120), Ease::Out).key(64, with(jump(130), [](Pose& p) {
+                                                p.headTurn = -0.7;
+                                            }));
+        t.key(72, with(crouch(), [](Pose& p) { p.headTurn = -0.7; }), Ease::In);
+        t.key(84, with(jump(100), [](Pose& p) { p.headTurn = 0.9; }), Ease::Out);
+        t.key(92, with(jump(104), [](Pose& p) { p.headTurn = 0.6; }));
         t.key(100, crouch(), Ease::In).key(114, jump(150), Ease::Out);
         t.key(128, crouch(), Ease::In).key(142, happy).key(160, sit);
         out.push_back(withScript(onCanvas("PuppyVideo/excited.mov", 192, 14, 12, 512), [t](int f) {
@@ -373,7 +377,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.tongue = 0;
         });
         t.key(4, sit).key(20, up).key(34, with(crouch(), [](Pose& p) { p.lookY = 1; }));
-        t.key(46, catchIt, Ease::Out).key(58, with(sit, [](Pose& p) { p.mouthOpen = 0.1; }), Ease::In);
+        t.key(46, catchIt, Ease::Out)
+            .key(58, with(sit, [](Pose& p) { p.mouthOpen = 0.1; }), Ease::In);
         t.key(70, chew).key(126, chew).key(142, with(sit, [](Pose& p) { p.tongue = 1; }));
         t.key(158, sit);
         auto fall = [](int f) { return QPointF(10, 560 - 0.5 * 0.9 * std::pow(f - 10, 2)); };
@@ -456,7 +461,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         const int first = alt ? 5 : 8;
         const int last = alt ? 191 : 186;
         const int idleFrame = alt ? 69 : 70;
-        const double reach = 236;
+        const double reach = 168;
         PoseTrack t;
         Pose sit = seated();
         Pose look = with(sit, [dir](Pose& p) {
@@ -506,8 +511,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
             }
             double u = (f - first - 142) / 20.0;
             double x = lerp(60, 470, u * u) * dir;
-            double y = f < first + 148 ? lerp(pup.mouthPoint(pose).y(), 16, (f - first - 142) / 6.0)
-                                       : 16;
+            double y =
+                f < first + 148 ? lerp(pup.mouthPoint(pose).y(), 16, (f - first - 142) / 6.0) : 16;
             return QPointF(x, y);
         };
         ClipScript c = onCanvas(alt ? "PuppyVideo/fetch-alternate.mov" : "PuppyVideo/fetch.mov",
@@ -516,7 +521,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
             c,
             [=](int f) {
                 Pose p = t.at(f);
-                bool moving = (f > first + 22 && f < first + 56) || (f > first + 82 && f < first + 124);
+                bool moving =
+                    (f > first + 22 && f < first + 56) || (f > first + 82 && f < first + 124);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, first, first + 10, last - 40, last - 24);
                 return exitToIdle(p, f, last, idleFrame);
@@ -651,7 +657,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
                     if (b.popAt > 0 && f >= b.popAt) {
                         double pop = (f - b.popAt) / 8.0;
                         if (pop < 1) {
-                            QPointF at = f - b.popAt < 1 ? pup.mouthPoint(pose) : pup.mouthPoint(pose);
+                            QPointF at =
+                                f - b.popAt < 1 ? pup.mouthPoint(pose) : pup.mouthPoint(pose);
                             PropPainter::bubble(p, at + QPointF(0, 10), b.r, pop + 0.01);
                         }
                         continue;
@@ -681,14 +688,15 @@ std::vector<ClipScript> PuppyClips::scripts() {
         t.key(4, sit).key(20, sniff(0, -1)).key(70, sniff(-190, -1), Ease::Linear);
         t.key(82, sniff(-190, 1)).key(140, sniff(120, 1), Ease::Linear).key(152, sniff(120, -1));
         t.key(168, sniff(0, -1), Ease::Linear).key(178, sit);
-        out.push_back(withScript(onCanvas("PuppyVideo/sniff-aligned.mov", 192, 12, 82, 360), [t](int f) {
-            Pose p = t.at(f);
-            bool moving = (f > 20 && f < 70) || (f > 82 && f < 140) || (f > 152 && f < 168);
-            trot(p, f, moving ? 0.6 : 0, 14);
-            p.headTilt += 6 * wave(f, 6) * window(f, 16, 24, 168, 176);
-            p.tailAng += 14 * wave(f, 10);
-            return exitToIdle(p, f, 191, 69, 14);
-        }));
+        out.push_back(
+            withScript(onCanvas("PuppyVideo/sniff-aligned.mov", 192, 12, 82, 360), [t](int f) {
+                Pose p = t.at(f);
+                bool moving = (f > 20 && f < 70) || (f > 82 && f < 140) || (f > 152 && f < 168);
+                trot(p, f, moving ? 0.6 : 0, 14);
+                p.headTilt += 6 * wave(f, 6) * window(f, 16, 24, 168, 176);
+                p.tailAng += 14 * wave(f, 10);
+                return exitToIdle(p, f, 191, 69, 14);
+            }));
     }
 
     // Look (self-play): looks around, left, right and up.
@@ -715,11 +723,12 @@ std::vector<ClipScript> PuppyClips::scripts() {
         });
         t.key(5, sit).key(24, left).key(52, left).key(72, right).key(100, right).key(116, up);
         t.key(136, up).key(150, sit);
-        out.push_back(withScript(onCanvas("PuppyVideo/self-play.mov", 168, 12, 82, 360), [t](int f) {
-            Pose p = t.at(f);
-            p.eyeOpen = std::min(blink(f, 62), blink(f, 126));
-            return exitToIdle(p, f, 167, 7, 14);
-        }));
+        out.push_back(
+            withScript(onCanvas("PuppyVideo/self-play.mov", 168, 12, 82, 360), [t](int f) {
+                Pose p = t.at(f);
+                p.eyeOpen = std::min(blink(f, 62), blink(f, 126));
+                return exitToIdle(p, f, 167, 7, 14);
+            }));
     }
 
     // Food: a full bowl beside the paws; eats while it empties, then the bowl goes.
@@ -745,8 +754,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.headTilt = 10;
         });
         t.key(0, sit).key(20, lookBowl).key(60, eat).key(168, eat).key(206, with(sit, [](Pose& p) {
-            p.tongue = 1;
-        }));
+                                                                           p.tongue = 1;
+                                                                       }));
         t.key(222, sit);
         ClipScript c = onCanvas("GoldenFeedingContinuous/feed_%03d.png", 241, 12, 82, 360);
         out.push_back(withScript(
@@ -801,17 +810,24 @@ std::vector<ClipScript> PuppyClips::scripts() {
             });
         };
         t.key(0, sit).key(8, sit).key(26, watch(-1, 0.6)).key(40, watch(0, 1));
-        t.key(48, crouch()).key(58, with(jump(110), [](Pose& p) {
-            p.eyeOpen = 1;
-            p.happyEyes = 0;
-            p.lookY = 1;
-        }), Ease::Out);
+        t.key(48, crouch())
+            .key(58,
+                 with(jump(110),
+                      [](Pose& p) {
+                          p.eyeOpen = 1;
+                          p.happyEyes = 0;
+                          p.lookY = 1;
+                      }),
+                 Ease::Out);
         t.key(70, crouch(), Ease::In).key(78, run(0, 1)).key(104, run(130, 1), Ease::Linear);
-        t.key(112, with(jump(70), [](Pose& p) {
-            p.x = 140;
-            p.eyeOpen = 1;
-            p.happyEyes = 0;
-        }), Ease::Out);
+        t.key(112,
+              with(jump(70),
+                   [](Pose& p) {
+                       p.x = 140;
+                       p.eyeOpen = 1;
+                       p.happyEyes = 0;
+                   }),
+              Ease::Out);
         t.key(122, run(140, -1), Ease::In).key(150, run(-110, -1), Ease::Linear);
         t.key(158, run(-110, 1)).key(176, run(0, 1), Ease::Linear).key(184, sit);
         t.key(191, sit);
@@ -819,7 +835,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
             // A wandering path: in from the upper left, around the puppy, off to the top.
             double u = f / 191.0;
             double x = -300 + 560 * std::sin(u * kPi * 1.6) * (1 - u) + 30 * std::sin(f / 5.0);
-            double y = 260 + 90 * std::sin(u * kPi * 3.0) + 12 * std::sin(f / 3.0) + 500 * std::pow(std::max(0.0, u - 0.78), 1.5) * 4;
+            double y = 260 + 90 * std::sin(u * kPi * 3.0) + 12 * std::sin(f / 3.0) +
+                       500 * std::pow(std::max(0.0, u - 0.78), 1.5) * 4;
             if (f > 100 && f < 150) {
                 x = lerp(200, -250, (f - 100) / 50.0) + 20 * std::sin(f / 4.0);
             }
@@ -838,10 +855,11 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 bool moving = (f > 78 && f < 104) || (f > 122 && f < 150) || (f > 158 && f < 176);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, 10, 20, 176, 186);
+                // Begins and ends on the resting puppy's picture.
                 if (f >= 184) {
-                    return PuppyClips::seated();
+                    return PuppyClips::idle(0);
                 }
-                return p;
+                return Pose::mix(PuppyClips::idle(0), p, ramp(f, 0, 8));
             },
             [fly](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
                 if (!front || f < 6 || f > 178) {

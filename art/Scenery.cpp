@@ -18,7 +18,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-QPen line(const QColor& c, double w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen line(const QColor& c, double w) {
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void shaded(QPainter& p, const QPainterPath& path, const QColor& c, double pen = 3) {
     QRectF r = path.boundingRect();
@@ -65,8 +67,8 @@ void paw(QPainter& p, QPointF c, double s, const QColor& col) {
     pad.cubicTo(c + QPointF(0.36 * s, 0.52 * s), c + QPointF(-0.36 * s, 0.52 * s),
                 c + QPointF(-0.42 * s, 0.25 * s));
     p.drawPath(pad);
-    const double toes[4][3] = {{-0.5, -0.42, 0.16}, {-0.19, -0.68, 0.17}, {0.19, -0.68, 0.17},
-                               {0.5, -0.42, 0.16}};
+    const double toes[4][3] = {
+        {-0.5, -0.42, 0.16}, {-0.19, -0.68, 0.17}, {0.19, -0.68, 0.17}, {0.5, -0.42, 0.16}};
     for (const auto& t : toes) {
         p.drawEllipse(c + QPointF(t[0] * s, t[1] * s), t[2] * s, t[2] * s * 1.2);
     }
@@ -74,8 +76,8 @@ void paw(QPainter& p, QPointF c, double s, const QColor& col) {
 
 } // namespace
 
-const char* const Scenery::kPortraitBreeds[10] = {"golden",  "labrador", "beagle", "corgi",
-                                                  "shihtzu", "persian",  "british", "siamese",
+const char* const Scenery::kPortraitBreeds[10] = {"golden",    "labrador", "beagle",  "corgi",
+                                                  "shihtzu",   "persian",  "british", "siamese",
                                                   "mainecoon", "ragdoll"};
 
 QImage Scenery::room(bool kitten, bool night) {
@@ -159,7 +161,8 @@ QImage Scenery::room(bool kitten, bool night) {
     p.drawLine(QPointF(win.center().x(), win.top()), QPointF(win.center().x(), win.bottom()));
     p.drawLine(QPointF(win.left(), win.center().y()), QPointF(win.right(), win.center().y()));
     // Sill and curtains.
-    shaded(p, rounded(QRectF(220, 890, 680, 40), 14), night ? QColor(120, 96, 84) : QColor(250, 244, 236));
+    shaded(p, rounded(QRectF(220, 890, 680, 40), 14),
+           night ? QColor(120, 96, 84) : QColor(250, 244, 236));
     QColor curtain = kitten ? QColor(140, 190, 170) : QColor(232, 120, 110);
     if (night) {
         curtain = curtain.darker(170);
@@ -174,10 +177,12 @@ QImage Scenery::room(bool kitten, bool night) {
         c.closeSubpath();
         shaded(p, c, curtain);
     }
-    shaded(p, rounded(QRectF(110, 130, 940, 30), 15), night ? QColor(90, 70, 60) : QColor(160, 112, 76));
+    shaded(p, rounded(QRectF(110, 130, 940, 30), 15),
+           night ? QColor(90, 70, 60) : QColor(160, 112, 76));
 
     // A framed picture and a shelf.
-    shaded(p, rounded(QRectF(1250, 260, 300, 230), 10), night ? QColor(110, 84, 70) : QColor(176, 124, 84));
+    shaded(p, rounded(QRectF(1250, 260, 300, 230), 10),
+           night ? QColor(110, 84, 70) : QColor(176, 124, 84));
     p.setPen(Qt::NoPen);
     p.setBrush(night ? QColor(120, 140, 170) : QColor(190, 226, 240));
     p.drawRect(QRectF(1280, 290, 240, 170));
@@ -189,7 +194,8 @@ QImage Scenery::room(bool kitten, bool night) {
     hill.closeSubpath();
     p.drawPath(hill);
     paw(p, QPointF(1400, 360), 60, night ? QColor(200, 180, 140) : QColor(250, 200, 90));
-    shaded(p, rounded(QRectF(1700, 520, 460, 34), 10), night ? QColor(110, 84, 70) : QColor(176, 124, 84));
+    shaded(p, rounded(QRectF(1700, 520, 460, 34), 10),
+           night ? QColor(110, 84, 70) : QColor(176, 124, 84));
     const QColor books[] = {QColor(220, 100, 90), QColor(90, 150, 210), QColor(240, 190, 80),
                             QColor(120, 180, 120), QColor(180, 120, 200)};
     double bx = 1730;
@@ -199,8 +205,10 @@ QImage Scenery::room(bool kitten, bool night) {
         shaded(p, rounded(QRectF(bx, 520 - h, 42, h), 6), b);
         bx += 50;
     }
-    shaded(p, ellipsePath(QPointF(2060, 470), 50, 50), night ? QColor(90, 120, 90) : QColor(120, 190, 110));
-    shaded(p, rounded(QRectF(2025, 470, 70, 50), 10), night ? QColor(140, 90, 70) : QColor(220, 130, 90));
+    shaded(p, ellipsePath(QPointF(2060, 470), 50, 50),
+           night ? QColor(90, 120, 90) : QColor(120, 190, 110));
+    shaded(p, rounded(QRectF(2025, 470, 70, 50), 10),
+           night ? QColor(140, 90, 70) : QColor(220, 130, 90));
 
     // A lamp; it glows at night.
     if (night) {
@@ -211,7 +219,8 @@ QImage Scenery::room(bool kitten, bool night) {
         p.setBrush(glow);
         p.drawEllipse(QPointF(1900, 800), 520, 520);
     }
-    shaded(p, rounded(QRectF(1890, 820, 20, 380), 8), night ? QColor(90, 80, 70) : QColor(120, 100, 80));
+    shaded(p, rounded(QRectF(1890, 820, 20, 380), 8),
+           night ? QColor(90, 80, 70) : QColor(120, 100, 80));
     QPainterPath shade;
     shade.moveTo(1810, 840);
     shade.lineTo(1850, 700);
@@ -219,7 +228,8 @@ QImage Scenery::room(bool kitten, bool night) {
     shade.lineTo(1990, 840);
     shade.closeSubpath();
     shaded(p, shade, night ? QColor(255, 220, 150) : QColor(250, 232, 200));
-    shaded(p, ellipsePath(QPointF(1900, 1200), 90, 22), night ? QColor(90, 80, 70) : QColor(120, 100, 80));
+    shaded(p, ellipsePath(QPointF(1900, 1200), 90, 22),
+           night ? QColor(90, 80, 70) : QColor(120, 100, 80));
 
     // Rug in the middle of the floor, and a pet corner.
     QColor rug = kitten ? QColor(236, 170, 190) : QColor(120, 170, 210);
@@ -233,24 +243,28 @@ QImage Scenery::room(bool kitten, bool night) {
     if (kitten) {
         // Scratching post.
         QColor post = night ? QColor(140, 120, 96) : QColor(214, 186, 140);
-        shaded(p, rounded(QRectF(360, 1260, 300, 60), 20), night ? QColor(100, 80, 110) : QColor(170, 130, 190));
+        shaded(p, rounded(QRectF(360, 1260, 300, 60), 20),
+               night ? QColor(100, 80, 110) : QColor(170, 130, 190));
         shaded(p, rounded(QRectF(470, 820, 80, 450), 18), post);
         p.setPen(line(post.darker(130), 4));
         for (int y = 850; y < 1260; y += 30) {
             p.drawLine(472, y, 548, y + 10);
         }
-        shaded(p, rounded(QRectF(380, 780, 260, 60), 24), night ? QColor(100, 80, 110) : QColor(170, 130, 190));
+        shaded(p, rounded(QRectF(380, 780, 260, 60), 24),
+               night ? QColor(100, 80, 110) : QColor(170, 130, 190));
         PropPainter::yarn(p, QPointF(760, 1320), 44, 20, QPointF(880, 1350));
     } else {
         // A basket of toys.
-        shaded(p, rounded(QRectF(320, 1230, 320, 130), 40), night ? QColor(120, 90, 60) : QColor(200, 150, 90));
+        shaded(p, rounded(QRectF(320, 1230, 320, 130), 40),
+               night ? QColor(120, 90, 60) : QColor(200, 150, 90));
         p.save();
         p.translate(0, 2 * 1230);
         p.scale(1, -1);
         PropPainter::ball(p, QPointF(420, 1240), 44, 30, true);
         PropPainter::ball(p, QPointF(530, 1250), 40, 10, false);
         p.restore();
-        shaded(p, rounded(QRectF(300, 1260, 360, 120), 40), night ? QColor(120, 90, 60) : QColor(200, 150, 90));
+        shaded(p, rounded(QRectF(300, 1260, 360, 120), 40),
+               night ? QColor(120, 90, 60) : QColor(200, 150, 90));
     }
     if (night) {
         // Evening dimming keeps the room calm in the dark appearance.
@@ -279,8 +293,10 @@ QImage Scenery::logo(int size) {
     QPointF c(256 * s, 318 * s);
     double h = 46 * s;
     heart.moveTo(c + QPointF(0, h * 0.55));
-    heart.cubicTo(c + QPointF(-h * 1.1, -h * 0.1), c + QPointF(-h * 0.5, -h * 0.9), c + QPointF(0, -h * 0.35));
-    heart.cubicTo(c + QPointF(h * 0.5, -h * 0.9), c + QPointF(h * 1.1, -h * 0.1), c + QPointF(0, h * 0.55));
+    heart.cubicTo(c + QPointF(-h * 1.1, -h * 0.1), c + QPointF(-h * 0.5, -h * 0.9),
+                  c + QPointF(0, -h * 0.35));
+    heart.cubicTo(c + QPointF(h * 0.5, -h * 0.9), c + QPointF(h * 1.1, -h * 0.1),
+                  c + QPointF(0, h * 0.55));
     p.setBrush(QColor(240, 110, 120));
     p.drawPath(heart);
     p.end();
@@ -293,7 +309,9 @@ QImage Scenery::productSheet() {
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
-    auto at = [&](int i) { return QPointF((i % 4) * cell + cell / 2.0, (i / 4) * cell + cell / 2.0); };
+    auto at = [&](int i) {
+        return QPointF((i % 4) * cell + cell / 2.0, (i / 4) * cell + cell / 2.0);
+    };
 
     // 0 kibble: a food bag with a bowl of kibble on its label.
     {
@@ -332,7 +350,8 @@ QImage Scenery::productSheet() {
         p.setClipPath(b);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 210));
-        for (auto q : {QPointF(-30, -20), QPointF(10, -34), QPointF(40, -10), QPointF(-10, 10), QPointF(30, 30)}) {
+        for (auto q : {QPointF(-30, -20), QPointF(10, -34), QPointF(40, -10), QPointF(-10, 10),
+                       QPointF(30, 30)}) {
             p.drawEllipse(c + q, 30, 20);
         }
         p.restore();
@@ -400,7 +419,8 @@ QImage Scenery::productSheet() {
     {
         QPointF c = at(7) + QPointF(0, 20);
         QPainterPath cloud;
-        for (auto q : {QPointF(-70, 8), QPointF(-30, -22), QPointF(20, -26), QPointF(66, 4), QPointF(0, 18)}) {
+        for (auto q : {QPointF(-70, 8), QPointF(-30, -22), QPointF(20, -26), QPointF(66, 4),
+                       QPointF(0, 18)}) {
             cloud = cloud.united(ellipsePath(c + q, 56, 44));
         }
         shaded(p, cloud, QColor(196, 176, 240), 4);

@@ -142,7 +142,9 @@ void GoldenReferenceRig::wakeStep(double time) {
     const float w = 1.0f - smoothstepWeight(a);
     placeBlendedFrame(idleFrame(0), *wakeTexture, w, true);
     idleOffset = -time;
-    if (a >= 1.0) {
+    // The tolerance lets a time that lands on the end of the blend (30.45 after
+    // a wake at 30, say) finish it despite rounding in the subtraction.
+    if (a >= 1.0 - 1e-9) {
         wakeStart.reset();
         wakeTexture.reset();
     }

@@ -110,29 +110,6 @@ Pose sniffing() {
     });
 }
 
-Pose backUp() {
-    return with(PuppyClips::lying(), [](Pose& p) {
-        p.eyeOpen = 0;
-        p.happyEyes = 1;
-        p.mouthOpen = 0.7;
-        p.tongue = 1;
-        p.fLx = 40;
-        p.fLy = 110;
-        p.fRx = 70;
-        p.fRy = 100;
-        p.hLx = -40;
-        p.hLy = 90;
-        p.hRx = -10;
-        p.hRy = 84;
-        p.headTilt = 70;
-        p.neckAng = 100;
-        p.neckLen = 70;
-        p.side = 0;
-        p.lieDown = 0.6;
-        p.tailAng = 110;
-    });
-}
-
 // Bowl rim centre on the canvas, relative to the root: the scene's bowl point.
 const QPointF kBowl(81, 42);
 constexpr double kBowlScale = 0.86;
@@ -569,7 +546,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         }));
     }
 
-    // Roll: lies down, rolls onto its back and over, and sits up again.
+    // Roll: lies down, curls up, rolls over and back like a ball, and sits up again.
     {
         PoseTrack t;
         Pose sit = seated();
@@ -580,17 +557,42 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.headTilt = 0;
             p.tongue = 0.6;
         });
-        Pose lieBack = with(lie, [](Pose& p) { p.facing = -1; });
-        Pose upR = backUp();
-        Pose upL = with(backUp(), [](Pose& p) { p.facing = -1; });
-        t.key(3, sit).key(16, crouch()).key(36, lie).key(50, upR).key(64, upL).key(80, lieBack);
-        t.key(96, upL).key(110, upR).key(126, lie).key(146, crouch()).key(162, sit);
+        Pose curl = with(lying(), [](Pose& p) {
+            p.hipX = -30;
+            p.hipY = 62;
+            p.bodyLen = 44;
+            p.hipR = 54;
+            p.chestR = 50;
+            p.neckAng = 84;
+            p.neckLen = 44;
+            p.headTilt = 30;
+            p.eyeOpen = 0;
+            p.happyEyes = 1;
+            p.mouthOpen = 0.5;
+            p.tongue = 0.8;
+            p.fLx = 20;
+            p.fLy = 34;
+            p.fRx = 40;
+            p.fRy = 30;
+            p.hLx = -20;
+            p.hLy = 26;
+            p.hRx = 0;
+            p.hRy = 22;
+            p.y = 18;
+        });
+        auto rolled = [curl](double turns, double x) {
+            return with(curl, [turns, x](Pose& p) {
+                p.roll = 360 * turns;
+                p.x = x;
+            });
+        };
+        t.key(3, sit).key(16, crouch()).key(36, lie).key(50, curl);
+        t.key(74, rolled(1, 150), Ease::Smooth).key(84, rolled(1, 150));
+        t.key(110, rolled(0, 0), Ease::Smooth).key(122, curl).key(136, lie).key(150, crouch());
+        t.key(166, sit);
         out.push_back(withScript(onCanvas("PuppyVideo/roll.mov", 192, 14, 12, 512), [t](int f) {
             Pose p = t.at(f);
-            double w = window(f, 44, 50, 106, 112);
-            p.fLy += 10 * wave(f, 10) * w;
-            p.fRy += 10 * wave(f, 10, 0.5) * w;
-            p.tailAng += 16 * wave(f, 8);
+            p.tailAng += 16 * wave(f, 8) * window(f, 120, 130, 160, 170);
             return exitToIdle(p, f, 184, 70);
         }));
     }

@@ -133,7 +133,7 @@ void LivingPetScene::moveRigX(double x) {
     rig->setPosition(x, rig->position().y());
 }
 
-// --- setters -----------------------------------------------------------------
+// --- setters
 
 void LivingPetScene::setBreed(const Breed& breed) {
     if (breed == breed_) {
@@ -154,7 +154,6 @@ void LivingPetScene::setPreview(bool preview) {
 }
 
 // --- motion control
-// ------------------------------------------------------------
 
 void LivingPetScene::rebuildRig() {
     if (rig) {
@@ -292,7 +291,6 @@ double LivingPetScene::blinkAmount() const {
 }
 
 // --- per-frame update
-// ------------------------------------------------------------
 
 void LivingPetScene::startSniffWalk() {
     if (motion == PetMotion::idle && !care && !isSleeping) {
@@ -472,7 +470,6 @@ void LivingPetScene::automaticBehaviours(double dt) {
 }
 
 // --- care visits
-// -------------------------------------------------------------------
 
 void LivingPetScene::beginCare(PetMotion kind) {
     if (!rig) {
@@ -695,7 +692,6 @@ void LivingPetScene::startLoopingFoodPreview() {
 }
 
 // --- ball play
-// ---------------------------------------------------------------------
 
 QRectF LivingPetScene::playBounds() const {
     return PlayBall::playBounds(size().width(), size().height(), groundY());
@@ -875,7 +871,6 @@ void LivingPetScene::ballStep(double dt) {
 }
 
 // --- naps
-// ------------------------------------------------------------------------
 
 void LivingPetScene::sleep(const QString& bed) {
     if (isSleeping) {
@@ -938,7 +933,6 @@ void LivingPetScene::wakeUp() {
 }
 
 // --- rig, size and layout
-// ------------------------------------------------------------
 
 bool LivingPetScene::petHit(QPointF point) const {
     if (!rig) {

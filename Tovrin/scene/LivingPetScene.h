@@ -40,7 +40,7 @@ public:
         return std::make_shared<LivingPetScene>(size, std::move(random));
     }
 
-    // --- state -------------------------------------------------------------
+    // --- state
     PetRigPtr rig;
     const Breed& breed() const { return breed_; }
     void setBreed(const Breed& breed);
@@ -93,7 +93,7 @@ public:
     // Where the scene's random numbers come from (tests substitute their own).
     std::shared_ptr<SceneRandom> random;
 
-    // --- motion control ----------------------------------------------------
+    // --- motion control
     void rebuildRig();
     void setMotion(PetMotion motion, double duration);
     // Plays a motion under the refusal and queueing rules; refused motions
@@ -104,17 +104,17 @@ public:
     // The blink amount of the current frame, 0 to 1.
     double blinkAmount() const;
 
-    // --- per-frame update --------------------------------------------------
+    // --- per-frame update
     void update(double currentTime) override;
     void startSniffWalk();
 
-    // --- care visits ---------------------------------------------------------
+    // --- care visits
     void beginCare(PetMotion kind);
     void endCareSession();
     void layoutBowls();
     void startLoopingFoodPreview();
 
-    // --- ball play ---------------------------------------------------------
+    // --- ball play
     void beginBallPlay();
     bool ballHit(QPointF point) const;
     bool beginAim(QPointF point);
@@ -123,14 +123,14 @@ public:
     // The rectangle the toy stays in for the current size and ground line.
     QRectF playBounds() const;
 
-    // --- naps --------------------------------------------------------------
+    // --- naps
     void sleep(const QString& bed);
     void wakeUp();
     // The size of a bed drawn from a picture: 148 points wide, its height
     // following the picture's proportions within 65 to 115 points.
     static QSizeF bedSize(QSize picture);
 
-    // --- rig, size and layout ----------------------------------------------
+    // --- rig, size and layout
     bool petHit(QPointF point) const;
     double sceneScale() const;
     double groundY() const;

@@ -1,5 +1,7 @@
 #include "SceneTestSupport.h"
 
+#include "scene/GoldenReferenceRig.h"
+
 #include <gtest/gtest.h>
 
 TEST(LivingPetSceneNap, BedSizeFollowsThePicture) {
@@ -84,4 +86,14 @@ TEST(LivingPetSceneNap, WakingUp) {
     EXPECT_EQ(h.statuses.last(), "Relaxing");
     EXPECT_DOUBLE_EQ(h.scene->nextIdle, h.scene->clock + 8);
     EXPECT_EQ(h.scene->bedStyle, "nest");
+}
+
+TEST(LivingPetSceneNap, ThePuppySleepsInItsBedWithoutBeingLifted) {
+    SceneHarness h("golden");
+    h.scene->sleep("nest");
+    ASSERT_TRUE(h.scene->bedNode && h.scene->sleepLabel);
+    h.run(1);
+    EXPECT_EQ(h.scene->rig->position().y(), 12);
+    EXPECT_EQ(h.scene->rig->golden->isHidden(), false);
+    EXPECT_TRUE(h.scene->rig->golden->sleepStart.has_value());
 }

@@ -210,3 +210,12 @@ TEST(PetRig, HitTest) {
     EXPECT_FALSE(h.scene->petHit(QPointF(205 + 90, 12 + 107 * s)));
     EXPECT_FALSE(h.scene->petHit(QPointF(205, 12 + 170 * s)));
 }
+
+TEST(PetRig, HitTestOfTheClipRigs) {
+    for (const char* breed : {"golden", "tabby"}) {
+        SceneHarness h(breed);
+        h.run(0.05);
+        EXPECT_TRUE(h.scene->petHit(QPointF(205, 12 + 100))) << breed;
+        EXPECT_FALSE(h.scene->petHit(QPointF(20, 260))) << breed;
+    }
+}

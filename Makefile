@@ -10,9 +10,9 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE); \
-	fi
+	@# Always re-run: folders join the build when they appear, which the
+	@# generated build files cannot notice on their own.
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

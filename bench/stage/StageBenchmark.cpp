@@ -38,7 +38,9 @@ QImage frameImage(int w, int h, int seed) {
     return image;
 }
 
-ScenePtr panelScene() { return std::make_shared<Scene>(QSizeF(panelWidth, panelHeight)); }
+ScenePtr panelScene() {
+    return std::make_shared<Scene>(QSizeF(panelWidth, panelHeight));
+}
 
 Renderer panelRenderer(bool cached = true) {
     Renderer r;
@@ -62,7 +64,8 @@ void BM_SingleSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_SingleSprite)->Arg(1)->Arg(0)->ArgName("scaledCache")->Unit(benchmark::kMillisecond);
 
-// The idle loop: 120 frames shown in turn, each drawn again later.
+// The idle loop after its first pass: 120 frames shown in turn, their
+// scaled pictures kept in the shared cache.
 void BM_IdleLoop(benchmark::State& state) {
     auto scene = panelScene();
     std::vector<TexturePtr> frames;
@@ -74,6 +77,10 @@ void BM_IdleLoop(benchmark::State& state) {
     sprite->setPosition(205, 2.5);
     scene->addChild(sprite);
     const Renderer renderer = panelRenderer();
+    for (const TexturePtr& frame : frames) { // the first pass scales each frame once
+        sprite->setTexture(frame);
+        (void)renderer.renderScene(*scene);
+    }
     size_t i = 0;
     for (auto _ : state) {
         sprite->setTexture(frames[i++ % frames.size()]);
@@ -93,7 +100,8 @@ struct CrossFade {
 
     explicit CrossFade(TexturePtr idle, TexturePtr actionFrame) {
         action = Uniform::makeTexture("u_action", std::move(actionFrame));
-        auto idleFit = Uniform::makeVec4("u_idle_fit", {760.f / 784, 360.f / 524, 12.f / 784, 82.f / 524});
+        auto idleFit =
+            Uniform::makeVec4("u_idle_fit", {760.f / 784, 360.f / 524, 12.f / 784, 82.f / 524});
         auto actionFit =
             Uniform::makeVec4("u_action_fit", {760.f / 784, 360.f / 524, 14.f / 784, 90.f / 524});
         auto shader = Shader::makeMix(
@@ -167,7 +175,8 @@ void BM_PixelShader(benchmark::State& state) {
                 const float qx = (u - 0.4f) / 0.1f, qy = (v - 0.7f) / 0.08f;
                 const float mask = 1.0f - smoothstep(0.8f, 1.15f, qx * qx + qy * qy);
                 if (mask > 0 && b > 0) {
-                    const QVector4D open = own.sample(u, 0.7f + (v - 0.7f) / std::max(0.22f, 1 - b));
+                    const QVector4D open =
+                        own.sample(u, 0.7f + (v - 0.7f) / std::max(0.22f, 1 - b));
                     const QVector4D shut = other.sample(u + 0.01f, v);
                     colour = mix(colour, mix(open, shut, smoothstep(0.25f, 0.95f, b)), mask * b);
                 }

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace stage {
 
 namespace {
@@ -72,17 +76,28 @@ inline void blendOver(uint32_t& dst, uint32_t src) {
     }
 }
 
-inline uint32_t pack(QVector4D c, float opacity) {
+inline uint32_t pack(const QVector4D& c, float opacity) {
+#if defined(__SSE2__)
+    // r, g, b, a -> b, g, r, a lanes, scaled to bytes, each colour channel
+    // kept at most alpha (premultiplied-valid), rounded and packed.
+    const __m128 rgba = _mm_set_ps(c.w(), c.x(), c.y(), c.z());
+    __m128 v = _mm_mul_ps(rgba, _mm_set1_ps(opacity * 255.0f));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 3, 3)));
+    const __m128i i = _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f)));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(i, i), _mm_setzero_si128());
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+#else
     auto channel = [opacity](float v) -> uint32_t {
-        const float s = std::clamp(v * opacity, 0.0f, 1.0f);
-        return static_cast<uint32_t>(s * 255.0f + 0.5f);
+        const float s = std::clamp(v * opacity * 255.0f, 0.0f, 255.0f);
+        return static_cast<uint32_t>(s + 0.5f);
     };
     const uint32_t a = channel(c.w());
-    // Keep the colour premultiplied-valid: no channel above alpha.
     const uint32_t r = std::min(channel(c.x()), a);
     const uint32_t g = std::min(channel(c.y()), a);
     const uint32_t b = std::min(channel(c.z()), a);
     return (a << 24) | (r << 16) | (g << 8) | b;
+#endif
 }
 
 } // namespace

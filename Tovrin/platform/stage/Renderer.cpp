@@ -116,59 +116,84 @@ inline uint32_t packColor(QVector4D c) {
            std::min(ch(c.z()), a);
 }
 
-// The sprite's picture sampled at the centres of `box`'s pixels, where the
-// pixel's texture coordinate is `uvAt` of the pixel centre and pixels whose
-// coordinate falls outside [0, 1] stay transparent.
-QImage sampleIntoBox(const Sampler& sampler, const QRect& box, const QTransform& deviceToUv,
+// Where an axis-aligned picture lands, snapped to 1/1024 pixel: the device
+// positions of its texture coordinates (0, 0) and (1, 1). A scaled picture
+// depends only on this placement relative to its pixel box, so moving a
+// sprite by whole pixels reuses its scaled picture, and the pixels do not
+// depend on what the cache happened to hold.
+struct Placement {
+    static constexpr double unit = 1024;
+    qint64 x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    static Placement of(const QTransform& uvToDevice) {
+        const QPointF a = uvToDevice.map(QPointF(0, 0));
+        const QPointF b = uvToDevice.map(QPointF(1, 1));
+        return {std::llround(a.x() * unit), std::llround(a.y() * unit), std::llround(b.x() * unit),
+                std::llround(b.y() * unit)};
+    }
+    bool isEmpty() const { return x0 == x1 || y0 == y1; }
+    QRectF deviceRect() const {
+        return QRectF(QPointF(std::min(x0, x1) / unit, std::min(y0, y1) / unit),
+                      QPointF(std::max(x0, x1) / unit, std::max(y0, y1) / unit));
+    }
+    QRect box() const { return centreBox(deviceRect()); }
+    // Box pixel coordinates (centres at i + 0.5) -> texture coordinates.
+    QTransform localToUv(const QRect& box) const {
+        const qint64 bx = box.left() * qint64(unit), by = box.top() * qint64(unit);
+        const double sx = double(x1 - x0) / unit, sy = double(y1 - y0) / unit;
+        const double fx = double(x0 - bx) / unit, fy = double(y0 - by) / unit;
+        return QTransform(1 / sx, 0, 0, 1 / sy, -fx / sx, -fy / sy);
+    }
+    QString key(const QRect& box) const {
+        const qint64 bx = box.left() * qint64(unit), by = box.top() * qint64(unit);
+        return QStringLiteral("%1x%2:%3,%4,%5,%6")
+            .arg(box.width())
+            .arg(box.height())
+            .arg(x0 - bx)
+            .arg(x1 - bx)
+            .arg(y0 - by)
+            .arg(y1 - by);
+    }
+};
+
+// The picture sampled at the centres of a box's pixels (local coordinates
+// i + 0.5, j + 0.5); pixels whose coordinate falls outside [0, 1] stay
+// transparent.
+QImage sampleIntoBox(const Sampler& sampler, QSize size, const QTransform& localToUv,
                      const Tint& tint) {
-    QImage out(box.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(0);
     if (sampler.isNull()) {
         return out;
     }
     const qsizetype stride = out.bytesPerLine();
     uchar* bits = out.bits();
-    const bool separable = deviceToUv.m12() == 0 && deviceToUv.m21() == 0;
-    if (separable && tint.factor <= 0) {
-        // Scaled along the axes: one tap per column and per row, the same
-        // taps samplePacked would compute pixel by pixel.
-        std::vector<Sampler::Tap> columns(static_cast<size_t>(box.width()));
-        std::vector<char> columnInside(columns.size());
-        for (int i = 0; i < box.width(); ++i) {
-            const double u = deviceToUv.m11() * (box.left() + i + 0.5) + deviceToUv.dx();
-            columnInside[i] = u >= 0 && u <= 1;
-            columns[i] = sampler.tapX(static_cast<float>(u));
-        }
-        for (int j = 0; j < box.height(); ++j) {
-            const double v = deviceToUv.m22() * (box.top() + j + 0.5) + deviceToUv.dy();
-            if (v < 0 || v > 1) {
-                continue;
-            }
-            const Sampler::Tap row = sampler.tapY(static_cast<float>(v));
-            auto* line = reinterpret_cast<uint32_t*>(bits + j * stride);
-            for (int i = 0; i < box.width(); ++i) {
-                if (columnInside[i]) {
-                    line[i] = sampler.blend(columns[i], row);
-                }
-            }
-        }
-        return out;
+    // One tap per column and per row: the same taps samplePacked would
+    // compute pixel by pixel.
+    std::vector<Sampler::Tap> columns(static_cast<size_t>(size.width()));
+    std::vector<float> us(columns.size());
+    std::vector<char> columnInside(columns.size());
+    for (int i = 0; i < size.width(); ++i) {
+        const double u = localToUv.m11() * (i + 0.5) + localToUv.dx();
+        columnInside[i] = u >= 0 && u <= 1;
+        us[i] = static_cast<float>(u);
+        columns[i] = sampler.tapX(us[i]);
     }
-    for (int j = 0; j < box.height(); ++j) {
+    for (int j = 0; j < size.height(); ++j) {
+        const double v = localToUv.m22() * (j + 0.5) + localToUv.dy();
+        if (v < 0 || v > 1) {
+            continue;
+        }
+        const Sampler::Tap row = sampler.tapY(static_cast<float>(v));
         auto* line = reinterpret_cast<uint32_t*>(bits + j * stride);
-        const double cy = box.top() + j + 0.5;
-        for (int i = 0; i < box.width(); ++i) {
-            const double cx = box.left() + i + 0.5;
-            const double u = deviceToUv.m11() * cx + deviceToUv.m21() * cy + deviceToUv.dx();
-            const double v = deviceToUv.m12() * cx + deviceToUv.m22() * cy + deviceToUv.dy();
-            if (u < 0 || u > 1 || v < 0 || v > 1) {
+        for (int i = 0; i < size.width(); ++i) {
+            if (!columnInside[i]) {
                 continue;
             }
             if (tint.factor > 0) {
-                line[i] = packColor(applyTint(
-                    sampler.sample(static_cast<float>(u), static_cast<float>(v)), tint));
+                line[i] = packColor(applyTint(sampler.sample(us[i], static_cast<float>(v)), tint));
             } else {
-                line[i] = sampler.samplePacked(static_cast<float>(u), static_cast<float>(v));
+                line[i] = sampler.blend(columns[i], row);
             }
         }
     }
@@ -279,9 +304,7 @@ private:
         // Unit coordinates (y up) -> node coordinates -> device pixels.
         const QTransform uvToLocal(local.width(), 0, 0, local.height(), local.left(), local.top());
         const QTransform uvToDevice = uvToLocal * item.toDevice;
-        bool invertible = false;
-        const QTransform deviceToUv = uvToDevice.inverted(&invertible);
-        if (!invertible) {
+        if (!uvToDevice.isInvertible()) {
             return;
         }
         const TexturePtr& texture = sprite.texture();
@@ -299,7 +322,7 @@ private:
         if (shader) {
             ShaderInputs inputs(texture, shader->uniforms(), item.alpha);
             if (shader->isMix() && aligned && !m_renderer.forcesGeneralShaderPath()) {
-                drawMix(*shader, inputs, uvToDevice, deviceToUv);
+                drawMix(*shader, inputs, uvToDevice);
                 return;
             }
             const Shader::PixelFunction fn = shader->pixelFunction(inputs);
@@ -310,17 +333,17 @@ private:
             return;
         }
         if (aligned) {
-            const QRectF deviceRect = uvToDevice.mapRect(QRectF(0, 0, 1, 1));
-            const QRect box = centreBox(deviceRect);
+            const Placement placement = Placement::of(uvToDevice);
+            const QRect box = placement.box();
             const QRect visible = box.intersected(m_target.rect());
-            if (visible.isEmpty()) {
+            if (visible.isEmpty() || placement.isEmpty()) {
                 return;
             }
             // Very large or mostly off-picture sprites are not worth a scaled copy.
             const bool worthCaching =
                 qint64(box.width()) * box.height() <= 4ll * visible.width() * visible.height();
             if (worthCaching) {
-                const QImage scaled = scaledPicture(texture, box, deviceToUv, tint);
+                const QImage scaled = scaledPicture(texture, placement, box, tint);
                 QPainter p(&m_target);
                 p.setOpacity(item.alpha);
                 p.drawImage(box.topLeft(), scaled);
@@ -405,24 +428,18 @@ private:
                         });
     }
 
-    QImage scaledPicture(const TexturePtr& texture, const QRect& box, const QTransform& deviceToUv,
+    QImage scaledPicture(const TexturePtr& texture, const Placement& placement, const QRect& box,
                          const Tint& tint) {
         auto make = [&]() -> std::optional<QImage> {
             const Sampler sampler(texture->image());
-            return sampleIntoBox(sampler, box, deviceToUv, tint);
+            QImage scaled = sampleIntoBox(sampler, box.size(), placement.localToUv(box), tint);
+            texture->demoteDecoded();
+            return scaled;
         };
         if (!m_renderer.usesScaledCache()) {
             return *make();
         }
-        // The pixel grid relative to the picture: the box size and the
-        // mapping from the box's own pixels to texture coordinates.
-        const QTransform local = QTransform::fromTranslate(box.left(), box.top()) * deviceToUv;
-        QString key = QStringLiteral("s:%1:%2x%3:%4,%5,%6,%7,%8,%9")
-                          .arg(texture->uniqueId())
-                          .arg(box.width())
-                          .arg(box.height())
-                          .arg(num(local.m11()), num(local.m12()), num(local.m21()),
-                               num(local.m22()), num(local.dx()), num(local.dy()));
+        QString key = QStringLiteral("s:%1:").arg(texture->uniqueId()) + placement.key(box);
         if (tint.factor > 0) {
             key += QStringLiteral(":t%1,%2,%3,%4")
                        .arg(num(tint.factor), num(tint.r), num(tint.g), num(tint.b));
@@ -430,10 +447,8 @@ private:
         return *TextureCache::shared().obtain(key, make);
     }
 
-    void drawMix(const Shader& shader, const ShaderInputs& inputs, const QTransform& uvToDevice,
-                 const QTransform& deviceToUv) {
-        const QRect spriteBox = centreBox(uvToDevice.mapRect(QRectF(0, 0, 1, 1)));
-        const QRect visible = spriteBox.intersected(m_target.rect());
+    void drawMix(const Shader& shader, const ShaderInputs& inputs, const QTransform& uvToDevice) {
+        const QRect visible = Placement::of(uvToDevice).box().intersected(m_target.rect());
         if (visible.isEmpty()) {
             return;
         }
@@ -444,18 +459,15 @@ private:
                 mix.rect.height() <= 0 || weight <= 0) {
                 continue;
             }
-            // Pixels whose sprite coordinate falls in the layer's rectangle.
+            // The layer's texture fills its rectangle of the sprite.
             const QTransform unitToSprite(mix.rect.width(), 0, 0, mix.rect.height(), mix.rect.x(),
                                           mix.rect.y());
-            const QTransform layerUvToDevice = unitToSprite * uvToDevice;
-            const QTransform deviceToLayerUv = deviceToUv * unitToSprite.inverted();
-            const QRect box = centreBox(layerUvToDevice.mapRect(QRectF(0, 0, 1, 1)))
-                                  .adjusted(-1, -1, 1, 1)
-                                  .intersected(visible);
-            if (box.isEmpty()) {
+            const Placement placement = Placement::of(unitToSprite * uvToDevice);
+            const QRect box = placement.box();
+            if (placement.isEmpty() || box.intersected(visible).isEmpty()) {
                 continue;
             }
-            const QImage picture = scaledPicture(mix.texture, box, deviceToLayerUv, Tint());
+            const QImage picture = scaledPicture(mix.texture, placement, box, Tint());
             layer.add(picture, box.topLeft() - visible.topLeft(), weight);
         }
         layer.drawOver(m_target, visible.topLeft());

@@ -148,6 +148,9 @@ void SceneView::frame() {
 
 uint64_t SceneView::currentSignature() const {
     uint64_t s = m_scene ? Renderer::signature(*m_scene) : 0;
+    // The widget's pixel grid: a move to a screen of another pixel ratio repaints.
+    s = s * 31 + static_cast<uint64_t>(std::llround(devicePixelRatioF() * 1000));
+    s = s * 31 + static_cast<uint64_t>(width()) * 65536 + static_cast<uint64_t>(height());
     if (m_outgoing) {
         s = s * 31 + Renderer::signature(*m_outgoing);
         const double p = fadeProgress();

@@ -153,6 +153,12 @@ void Texture::preload() const {
     }
 }
 
+void Texture::demoteDecoded() const {
+    if (isLazy()) {
+        TextureCache::shared().demote(cacheKey(m_uniqueId));
+    }
+}
+
 void Texture::preload(const std::vector<TexturePtr>& textures, std::function<void()> completion) {
     QThreadPool::globalInstance()->start([textures, completion = std::move(completion)]() {
         for (const TexturePtr& texture : textures) {

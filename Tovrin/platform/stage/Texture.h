@@ -66,6 +66,10 @@ public:
 
     // Decodes into the shared cache now (any thread).
     void preload() const;
+    // Marks the decoded picture of a lazy texture as the first to evict: the
+    // renderer calls it once it keeps a copy scaled to the display, so an
+    // idle loop's scaled frames are not pushed out by their own sources.
+    void demoteDecoded() const;
     // Decodes the textures into the shared cache on a worker thread; then
     // calls `completion` (if any) on the thread of the application object,
     // or on the worker when there is no application object.

@@ -95,6 +95,14 @@ void TextureCache::remove(const QString& key) {
     m_entries.erase(it);
 }
 
+void TextureCache::demote(const QString& key) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_entries.find(key);
+    if (it != m_entries.end()) {
+        m_lru.splice(m_lru.end(), m_lru, it->second.lru);
+    }
+}
+
 void TextureCache::clear() {
     std::lock_guard lock(m_mutex);
     m_entries.clear();

@@ -40,6 +40,9 @@ public:
     std::optional<QImage> obtain(const QString& key,
                                  const std::function<std::optional<QImage>()>& make);
     void remove(const QString& key);
+    // Makes an entry the first to be evicted (a decoded frame whose scaled
+    // copy is now kept instead).
+    void demote(const QString& key);
     void clear();
 
     // Counters for tests and benchmarks.

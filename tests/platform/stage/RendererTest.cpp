@@ -4,6 +4,7 @@
 #include "platform/stage/Scene.h"
 #include "platform/stage/ShapeNode.h"
 #include "platform/stage/SpriteNode.h"
+#include "platform/stage/TextureCache.h"
 
 #include "StageTestSupport.h"
 
@@ -278,8 +279,9 @@ TEST(RendererOutput, NodeToTextureAndDeterminism) {
     node->addChild(b);
     node->setPosition(500, 500); // not applied when rendering the node itself
     Renderer renderer;
-    const QImage first = renderer.renderNode(*node);
-    EXPECT_EQ(first, renderer.renderNode(*node));
+    TextureCache::shared().clear();
+    const QImage first = renderer.renderNode(*node); // scales afresh
+    EXPECT_EQ(first, renderer.renderNode(*node));    // from the cache: the same pixels
     auto texture = renderer.textureFromNode(*node, QRectF(0, 0, 10, 10));
     ASSERT_EQ(texture->pixelSize(), QSize(10, 10));
     EXPECT_EQ(texture->image().pixelColor(5, 5), QColor(Qt::red));

@@ -112,6 +112,9 @@ TEST_F(SceneViewTest, FadeCrossesBetweenScenesNeverThroughTransparent) {
     view.presentScene(red);
     view.frame();
     EXPECT_EQ(view.renderCurrentFrame().pixelColor(50, 40), QColor(Qt::red));
+    const int paints = view.paintCount();
+    EXPECT_EQ(view.grab().toImage().pixelColor(50, 40), QColor(Qt::red));
+    EXPECT_EQ(view.paintCount(), paints + 1);
 
     view.presentScene(blue, 0.4);
     EXPECT_EQ(view.scene(), blue);

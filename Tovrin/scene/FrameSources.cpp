@@ -30,16 +30,20 @@ QString& folderSetting() {
     return folder;
 }
 
+// The application's resource folder sits beside its executable's folder
+// (bin/../resources); without an application object, the build's own folder.
 QString defaultResourceFolder() {
-    const QString beside =
-        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../resources");
-    if (QCoreApplication::instance() && QFileInfo(beside).isDir()) {
-        return QDir::cleanPath(beside);
+    if (QCoreApplication::instance()) {
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../resources");
+        if (QFileInfo(beside).isDir()) {
+            return QDir::cleanPath(beside);
+        }
     }
 #ifdef TOVRIN_RESOURCE_DIR_DEFAULT
     return QStringLiteral(TOVRIN_RESOURCE_DIR_DEFAULT);
 #else
-    return QDir::cleanPath(beside);
+    return QDir::currentPath() + QStringLiteral("/resources");
 #endif
 }
 
@@ -281,7 +285,7 @@ const stage::TexturePtr& goldenSeatedStill() {
 }
 
 const FrameList& kittenClipFrames(int kind) {
-    const KittenSourceRow& row = kittenSourceRow(kind);
+    kittenSourceRow(kind); // stops on a kind outside 0 ... 8
     static std::array<FrameSource*, 9> sources = [] {
         std::array<FrameSource*, 9> made{};
         for (std::size_t k = 0; k < made.size(); ++k) {
@@ -293,7 +297,6 @@ const FrameList& kittenClipFrames(int kind) {
         return made;
     }();
     return sources[std::size_t(kind)]->frames();
-    Q_UNUSED(row);
 }
 
 const FrameList& kittenEntryFlowFrames(int kind) {

@@ -61,4 +61,3 @@ BENCHMARK(BM_UpdatePuppyMeal);
 BENCHMARK(BM_UpdateIdleKitten);
 BENCHMARK(BM_UpdateDrawnPetDrinking);
 BENCHMARK(BM_UpdateDrawnPetChasing);
-BENCHMARK_MAIN();

@@ -8,6 +8,8 @@
 
 #include "platform/media/MovWriter.h"
 
+#include "platform/stage/TextureCache.h"
+
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -132,6 +134,16 @@ TEST_F(FrameSourcesTest, LaunchPreloadsFillWithoutBlocking) {
     EXPECT_EQ(GoldenFoodArt::frames().size(), 241u);
     EXPECT_EQ(GoldenSniffArt::frames().size(), 168u);
     EXPECT_EQ(GoldenIdleVideo::frames().size(), 120u);
+    // The first frames were decoded into the shared cache by the worker.
+    stage::TextureCache& cache = stage::TextureCache::shared();
+    const qint64 misses = cache.misses();
+    framesForClip("petting").front()->image();
+    GoldenFoodArt::frames()[FrameSources::warmFrameCount - 1]->image();
+    GoldenSniffArt::frames().front()->image();
+    EXPECT_EQ(cache.misses(), misses);
+    // ... and only those: a later frame is decoded on use.
+    GoldenFoodArt::frames()[200]->image();
+    EXPECT_EQ(cache.misses(), misses + 1);
 }
 
 // Broken resources: the loaders name the resource and what is wrong with it.

@@ -213,3 +213,67 @@ TEST_F(KittenReactionRigTest, EntryDrawsBothPicturesAtTheirWeights) {
 }
 
 } // namespace
+
+namespace {
+
+// Premultiplied bilinear sample in texture coordinates (y up, pixel centres,
+// clamped at the edges), as a shader's texture lookup.
+QVector4D lookup(const QImage& image, float u, float v) {
+    const float x = std::clamp(u * image.width() - 0.5f, 0.0f, float(image.width() - 1));
+    const float y = std::clamp((1 - v) * image.height() - 0.5f, 0.0f, float(image.height() - 1));
+    const int x0 = int(x), y0 = int(y);
+    const int x1 = std::min(x0 + 1, image.width() - 1), y1 = std::min(y0 + 1, image.height() - 1);
+    const float fx = x - x0, fy = y - y0;
+    auto px = [&](int xx, int yy) {
+        const QRgb p = reinterpret_cast<const QRgb*>(image.constScanLine(yy))[xx];
+        return QVector4D(qRed(p), qGreen(p), qBlue(p), qAlpha(p)) / 255.0f;
+    };
+    return (px(x0, y0) * (1 - fx) + px(x1, y0) * fx) * (1 - fy) +
+           (px(x0, y1) * (1 - fx) + px(x1, y1) * fx) * fy;
+}
+
+TEST_F(KittenReactionRigTest, EntryWarpsAlongTheFlow) {
+    // A red square on a transparent canvas warps right along a uniform flow
+    // of byte 255 (0.0996 of the texture) while the action frame is empty.
+    QImage square(64, 64, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    for (int y = 24; y < 40; ++y) {
+        for (int x = 8; x < 24; ++x) {
+            square.setPixel(x, y, qRgba(200, 40, 40, 255));
+        }
+    }
+    QImage empty(64, 64, QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    QImage flow(16, 8, QImage::Format_ARGB32_Premultiplied);
+    flow.fill(qRgba(255, 128, 0, 255));
+
+    rig->setTexture(stage::Texture::fromImage(square, "square"));
+    rig->setAnchorPoint(0.5, 0);
+    drive(0.0, "yawn");
+    drive(0.2, "yawn");
+    ASSERT_TRUE(entering());
+    const float w = weight();
+    rig->actionTexture->setTextureValue(stage::Texture::fromImage(empty, "empty"));
+    rig->flowTexture->setTextureValue(stage::Texture::fromImage(flow, "flow"));
+
+    stage::Renderer renderer;
+    const QImage picture = renderer.renderNode(*rig);
+    ASSERT_EQ(picture.size(), QSize(320, 320));
+    const float shift = (255.0f - 128.0f) / 255.0f * 128.0f / 640.0f;
+    int worst = 0;
+    for (int py = 0; py < 320; ++py) {
+        for (int px = 0; px < 320; ++px) {
+            const float u = (px + 0.5f) / 320, v = 1 - (py + 0.5f) / 320;
+            const QVector4D expected = lookup(square, u - w * shift, v) * (1 - w);
+            const QRgb got = reinterpret_cast<const QRgb*>(picture.constScanLine(py))[px];
+            worst = std::max({worst, std::abs(qRed(got) - int(std::lround(expected.x() * 255))),
+                              std::abs(qAlpha(got) - int(std::lround(expected.w() * 255)))});
+        }
+    }
+    EXPECT_LE(worst, 3);
+    // The square's centre moved right by w x 0.0996 of the sprite.
+    const int shiftedCentre = int((16.0f / 64 + w * shift) * 320);
+    EXPECT_GT(qAlpha(picture.pixel(shiftedCentre, 160)), 100);
+}
+
+} // namespace

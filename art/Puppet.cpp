@@ -145,9 +145,10 @@ Puppet::Joints Puppet::joints(const Pose& pose) const {
 QTransform Puppet::rootTransform(const Pose& pose, const Joints& j) const {
     QTransform t;
     t.translate(pose.x, pose.y);
-    double f = pose.facing;
-    if (std::abs(f) < 0.06) {
-        f = f < 0 ? -0.06 : 0.06;
+    // A turn flips the pet quickly: it only narrows near the middle of the turn.
+    double f = std::clamp(pose.facing * 4, -1.0, 1.0);
+    if (std::abs(f) < 0.15) {
+        f = f < 0 ? -0.15 : 0.15;
     }
     t.scale(f, pose.squash);
     QPointF bc = (j.hip + j.chest) / 2;

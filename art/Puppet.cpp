@@ -287,7 +287,11 @@ void Puppet::drawBody(QPainter& p, const Pose& pose, const Joints& j) const {
 
 void Puppet::drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const {
     const double L = std::clamp(pose.lieDown, 0.0, 1.0);
-    QPointF seat = j.hip + dir(j.bodyAng + 90) * (side * 0.6 * pose.hipR) +
+    // Seen from the front the haunches sit either side of the hip; from the side both
+    // sit at its back.
+    const double sv = std::clamp(pose.side, 0.0, 1.0);
+    QPointF seat = j.hip + dir(j.bodyAng + 90) * (side * 0.6 * pose.hipR * (1 - sv)) +
+                   dir(j.bodyAng + 90) * (-0.22 * pose.hipR * sv) +
                    dir(j.bodyAng) * (-0.36 * pose.hipR);
     QPointF flat = j.hip + QPointF(-0.15 * pose.hipR + side * 6, -0.32 * pose.hipR);
     QPointF hc = seat * (1 - L) + flat * L;
@@ -308,7 +312,9 @@ void Puppet::drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int sid
 }
 
 void Puppet::drawFrontLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const {
-    QPointF shoulder = j.chest + dir(j.bodyAng + 90) * (side * 0.48 * pose.chestR) +
+    const double sv = std::clamp(pose.side, 0.0, 1.0);
+    QPointF shoulder = j.chest +
+                       dir(j.bodyAng + 90) * (side * 0.48 * pose.chestR * (1 - 0.7 * sv)) +
                        dir(j.bodyAng) * (-0.25 * pose.chestR);
     double rx = style_.cat ? 18 : 24;
     double ry = style_.cat ? 11 : 14;

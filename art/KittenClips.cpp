@@ -175,8 +175,8 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.neckAng = 18;
             p.headTilt = 26;
             p.headTurn = 0.6;
-            p.hRx = 64;
-            p.hRy = 118;
+            p.hRx = 104;
+            p.hRy = 136;
             p.eyeOpen = 0;
             p.happyEyes = 1;
             p.earR = -14;

@@ -67,6 +67,7 @@ int64_t EncodedFileWriter::seekCallback(void* opaque, int64_t offset, int whence
 
 bool EncodedFileWriter::open(const Settings& settings, QString* error) {
     abort();
+    limitFfmpegLogging();
     m_path = settings.path;
     if (settings.size.width() <= 0 || settings.size.height() <= 0) {
         return fail(error, QStringLiteral("invalid frame size %1 x %2")

@@ -2,7 +2,10 @@
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
+
+#include <mutex>
 
 namespace media {
 
@@ -12,6 +15,11 @@ QString ffmpegErrorText(int code) {
         return QStringLiteral("error %1").arg(code);
     }
     return QString::fromUtf8(text);
+}
+
+void limitFfmpegLogging() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
 }
 
 } // namespace media

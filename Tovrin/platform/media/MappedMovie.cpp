@@ -114,6 +114,7 @@ MappedMovie::~MappedMovie() {
 }
 
 bool MappedMovie::load(const QString& path, QString* error) {
+    limitFfmpegLogging();
     m_path = path;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {

@@ -32,8 +32,9 @@ bool MovWriter::open(const QString& path, QSize size, int framesPerSecond, QStri
     settings.timeBaseDen = framesPerSecond;
     settings.bitExact = true;
     settings.configure = [](AVCodecContext* codec) {
-        // Paeth prediction keeps drawn art small and still decodes quickly.
-        av_opt_set(codec->priv_data, "pred", "paeth", 0);
+        // No row prediction: the fastest to decode, and drawn art with large
+        // transparent areas compresses as well as with any predictor.
+        av_opt_set(codec->priv_data, "pred", "none", 0);
     };
     return m_writer->open(settings, error);
 }

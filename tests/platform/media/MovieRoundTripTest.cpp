@@ -3,10 +3,12 @@
 
 #include "TestFrames.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -39,29 +41,111 @@ protected:
     QTemporaryDir dir;
 };
 
-// A QuickTime file with one audio track and no video.
-void writeAudioOnlyMovie(const QString& file) {
+// A QuickTime file whose first track is sound; with `videoFrames`, a second
+// track holds that many PNG pictures (drawFrame(0), drawFrame(1), ...).
+void writeMovieWithSoundFirst(const QString& file, int videoFrames) {
     AVFormatContext* format = nullptr;
     ASSERT_GE(avformat_alloc_output_context2(&format, nullptr, "mov", nullptr), 0);
-    AVStream* stream = avformat_new_stream(format, nullptr);
-    stream->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
-    stream->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
-    stream->codecpar->sample_rate = 8000;
-    stream->codecpar->ch_layout = AV_CHANNEL_LAYOUT_MONO;
-    stream->codecpar->bits_per_coded_sample = 16;
-    stream->time_base = AVRational{1, 8000};
+    AVStream* sound = avformat_new_stream(format, nullptr);
+    sound->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
+    sound->codecpar->codec_id = AV_CODEC_ID_PCM_S16LE;
+    sound->codecpar->sample_rate = 8000;
+    sound->codecpar->ch_layout = AV_CHANNEL_LAYOUT_MONO;
+    sound->codecpar->bits_per_coded_sample = 16;
+    sound->time_base = AVRational{1, 8000};
+    AVStream* video = nullptr;
+    if (videoFrames > 0) {
+        video = avformat_new_stream(format, nullptr);
+        video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        video->codecpar->codec_id = AV_CODEC_ID_PNG;
+        video->codecpar->width = 64;
+        video->codecpar->height = 48;
+        video->time_base = AVRational{1, 24};
+    }
     ASSERT_GE(avio_open(&format->pb, file.toUtf8().constData(), AVIO_FLAG_WRITE), 0);
     ASSERT_GE(avformat_write_header(format, nullptr), 0);
     AVPacket* packet = av_packet_alloc();
     for (int i = 0; i < 3; ++i) {
         ASSERT_GE(av_new_packet(packet, 1600), 0);
         std::fill_n(packet->data, 1600, uint8_t(0));
-        packet->pts = packet->dts = i * 800;
-        packet->duration = 800;
+        packet->stream_index = sound->index;
+        packet->pts = packet->dts = av_rescale_q(i * 800, AVRational{1, 8000}, sound->time_base);
+        packet->duration = av_rescale_q(800, AVRational{1, 8000}, sound->time_base);
+        ASSERT_GE(av_interleaved_write_frame(format, packet), 0);
+    }
+    for (int i = 0; i < videoFrames; ++i) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(drawFrame(i).save(&buffer, "PNG"));
+        ASSERT_GE(av_new_packet(packet, static_cast<int>(png.size())), 0);
+        std::copy(png.begin(), png.end(), packet->data);
+        packet->stream_index = video->index;
+        packet->pts = packet->dts = av_rescale_q(i, AVRational{1, 24}, video->time_base);
+        packet->duration = av_rescale_q(1, AVRational{1, 24}, video->time_base);
+        packet->flags |= AV_PKT_FLAG_KEY;
         ASSERT_GE(av_interleaved_write_frame(format, packet), 0);
     }
     av_packet_free(&packet);
     ASSERT_GE(av_write_trailer(format), 0);
+    avio_closep(&format->pb);
+    avformat_free_context(format);
+}
+
+// A QuickTime Animation (run-length, 32-bit ARGB) movie of drawFrame(0 ...).
+void writeAnimationCodecMovie(const QString& file, int frames) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_QTRLE);
+    ASSERT_TRUE(codec);
+    AVCodecContext* encoder = avcodec_alloc_context3(codec);
+    encoder->width = 64;
+    encoder->height = 48;
+    encoder->pix_fmt = AV_PIX_FMT_ARGB;
+    encoder->time_base = AVRational{1, 24};
+    encoder->gop_size = 1; // every frame stands alone
+    ASSERT_GE(avcodec_open2(encoder, codec, nullptr), 0);
+    AVFormatContext* format = nullptr;
+    ASSERT_GE(avformat_alloc_output_context2(&format, nullptr, "mov", nullptr), 0);
+    AVStream* stream = avformat_new_stream(format, nullptr);
+    stream->time_base = encoder->time_base;
+    avcodec_parameters_from_context(stream->codecpar, encoder);
+    ASSERT_GE(avio_open(&format->pb, file.toUtf8().constData(), AVIO_FLAG_WRITE), 0);
+    ASSERT_GE(avformat_write_header(format, nullptr), 0);
+    AVFrame* frame = av_frame_alloc();
+    frame->format = AV_PIX_FMT_ARGB;
+    frame->width = 64;
+    frame->height = 48;
+    ASSERT_GE(av_frame_get_buffer(frame, 0), 0);
+    AVPacket* packet = av_packet_alloc();
+    auto drain = [&] {
+        while (avcodec_receive_packet(encoder, packet) >= 0) {
+            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            av_interleaved_write_frame(format, packet);
+        }
+    };
+    for (int i = 0; i < frames; ++i) {
+        ASSERT_GE(av_frame_make_writable(frame), 0);
+        const QImage straight = drawFrame(i).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < 48; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+            uint8_t* out = frame->data[0] + y * frame->linesize[0];
+            for (int x = 0; x < 64; ++x) {
+                out[4 * x] = uint8_t(qAlpha(in[x]));
+                out[4 * x + 1] = uint8_t(qRed(in[x]));
+                out[4 * x + 2] = uint8_t(qGreen(in[x]));
+                out[4 * x + 3] = uint8_t(qBlue(in[x]));
+            }
+        }
+        frame->pts = i;
+        ASSERT_GE(avcodec_send_frame(encoder, frame), 0);
+        drain();
+    }
+    avcodec_send_frame(encoder, nullptr);
+    drain();
+    ASSERT_GE(av_write_trailer(format), 0);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&encoder);
     avio_closep(&format->pb);
     avformat_free_context(format);
 }
@@ -117,6 +201,10 @@ TEST_F(MovieRoundTrip, SameFramesGiveTheSameBytes) {
     EXPECT_EQ(a, readAll(path("b.mov")));
     EXPECT_FALSE(a.contains("Lavf"));
     EXPECT_FALSE(a.contains("Lavc"));
+    // The movie header's creation and modification times are left at zero.
+    const int mvhd = a.indexOf("mvhd");
+    ASSERT_GT(mvhd, 0);
+    EXPECT_EQ(a.mid(mvhd + 8, 8), QByteArray(8, '\0'));
 }
 
 TEST_F(MovieRoundTrip, ReaderErrorsNameTheFile) {
@@ -125,7 +213,7 @@ TEST_F(MovieRoundTrip, ReaderErrorsNameTheFile) {
     QImage still(8, 8, QImage::Format_ARGB32);
     still.fill(Qt::red);
     still.save(path("still.png"));
-    writeAudioOnlyMovie(path("sound.mov"));
+    writeMovieWithSoundFirst(path("sound.mov"), 0);
 
     const struct {
         const char* file;
@@ -141,6 +229,36 @@ TEST_F(MovieRoundTrip, ReaderErrorsNameTheFile) {
         EXPECT_FALSE(MovieReader::open(file, &error)) << c.file;
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
         EXPECT_TRUE(error.contains(QLatin1String(c.expected))) << error.toStdString();
+    }
+}
+
+TEST_F(MovieRoundTrip, TheFirstVideoTrackIsReadWhenSoundComesFirst) {
+    const QString file = path("mixed.mov");
+    writeMovieWithSoundFirst(file, 4);
+    QString error;
+    std::optional<MovieReader> movie = MovieReader::open(file, &error);
+    ASSERT_TRUE(movie) << error.toStdString();
+    ASSERT_EQ(movie->frameCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        std::optional<QImage> picture = movie->frames()[i]->decode(&error);
+        ASSERT_TRUE(picture) << error.toStdString();
+        EXPECT_EQ(*picture, drawFrame(i)) << "frame " << i;
+    }
+}
+
+TEST_F(MovieRoundTrip, OtherPixelLayoutsArePremultipliedToo) {
+    // QuickTime Animation decodes to ARGB, which goes through libswscale.
+    const QString file = path("animation.mov");
+    writeAnimationCodecMovie(file, 3);
+    QString error;
+    std::optional<MovieReader> movie = MovieReader::open(file, &error);
+    ASSERT_TRUE(movie) << error.toStdString();
+    ASSERT_EQ(movie->frameCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        std::optional<QImage> picture = movie->frames()[i]->decode(&error);
+        ASSERT_TRUE(picture) << error.toStdString();
+        EXPECT_EQ(picture->format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(*picture, drawFrame(i)) << "frame " << i;
     }
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+namespace media {
+
+class EncodedFileWriter;
+
+// Writes an animated GIF that loops for ever. Every frame gets its own
+// 256-colour palette made from its pixels, applied with error-diffusion
+// dithering, so smooth gradients stay smooth. Frames are treated as opaque
+// (translucent pixels show as if over black): compose them over a background
+// first. The file appears at `path` only when finish() succeeds.
+class GifWriter {
+public:
+    GifWriter();
+    ~GifWriter();
+    GifWriter(const GifWriter&) = delete;
+    GifWriter& operator=(const GifWriter&) = delete;
+
+    bool open(const QString& path, QSize size, QString* error);
+    // `delaySeconds` is how long the frame shows; GIF stores it as the nearest
+    // whole centisecond (1/24 s becomes 4), and at least 1.
+    bool write(const QImage& frame, double delaySeconds, QString* error);
+    bool finish(QString* error);
+
+    // The delay that write() stores for a duration, in centiseconds.
+    static int centiseconds(double seconds);
+
+private:
+    struct Filters;
+    bool pull(QString* error);
+    bool fail(QString* error, const QString& what, int code = 0);
+
+    std::unique_ptr<EncodedFileWriter> m_writer;
+    std::unique_ptr<Filters> m_filters;
+    QSize m_size;
+    qint64 m_time = 0; // centiseconds from the start to the next frame
+    int m_lastDelay = 0;
+    int m_frames = 0;
+};
+
+} // namespace media

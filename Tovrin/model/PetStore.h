@@ -106,7 +106,7 @@ public:
     Instant nextSpecialMealDate() const;
 
     // --- care ---
-    std::optional<Companion> companion() const { return household_.active; }
+    const std::optional<Companion>& companion() const { return household_.active; }
     bool isInteractionBlocked() const;
     void wake();
     void pet(Instant now);

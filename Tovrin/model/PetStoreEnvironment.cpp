@@ -1,8 +1,14 @@
 #include "model/PetStoreEnvironment.h"
 
+#include "model/MemorySettingsStore.h"
 #include "model/QSettingsStore.h"
 
 PetStoreEnvironment PetStoreEnvironment::standard() {
     return {std::make_shared<QSettingsStore>(), systemClock(), QTimeZone::systemTimeZone(),
+            QLocale()};
+}
+
+PetStoreEnvironment PetStoreEnvironment::inMemory() {
+    return {std::make_shared<MemorySettingsStore>(), systemClock(), QTimeZone::systemTimeZone(),
             QLocale()};
 }

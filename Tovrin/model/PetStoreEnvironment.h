@@ -18,5 +18,9 @@ struct PetStoreEnvironment {
     QLocale locale;
 
     // The application's: default user settings, wall clock, system zone and locale.
+    // QSettings must know the organization and application names first.
     static PetStoreEnvironment standard();
+    // Settings kept in memory (never the user's file), wall clock, system
+    // zone and locale: for checks and tests of other layers.
+    static PetStoreEnvironment inMemory();
 };

@@ -2,6 +2,7 @@
 
 #include "model/SettingsStore.h"
 
+#include <QMap>
 #include <QSettings>
 
 #include <memory>
@@ -33,5 +34,11 @@ public:
     QString fileName() const;
 
 private:
+    void write(const QString& key, const QVariant& value);
+
+    QString path_; // empty: the default user settings
     std::unique_ptr<QSettings> settings_;
+    // Changes not yet known to be on disk; an invalid value is a removal.
+    QMap<QString, QVariant> pending_;
+    bool failed_ = false;
 };

@@ -303,11 +303,11 @@ std::vector<ClipScript> PuppyClips::scripts() {
         PoseTrack t;
         Pose sit = seated();
         Pose lick = with(sit, [](Pose& p) {
-            p.fRx = 26;
-            p.fRy = 112;
-            p.neckAng = 22;
-            p.neckLen = 76;
-            p.headTilt = 24;
+            p.fRx = 60;
+            p.fRy = 100;
+            p.neckAng = 26;
+            p.neckLen = 74;
+            p.headTilt = 30;
             p.headTurn = 0.7;
             p.eyeOpen = 0.45;
             p.lookX = 0.6;
@@ -462,8 +462,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
         });
         t.key(first, sit).key(first + 14, look).key(first + 22, run(0, 1));
         t.key(first + 56, run(reach, 1), Ease::Linear).key(first + 66, pick);
-        t.key(first + 74, run(reach, 1)).key(first + 82, run(reach, -1));
-        t.key(first + 124, run(0, -1), Ease::Linear).key(first + 132, run(0, 1));
+        t.key(first + 74, run(reach, 1)).key(first + 78, run(reach, -1));
+        t.key(first + 124, run(0, -1), Ease::Linear).key(first + 128, run(0, 1));
         t.key(first + 142, with(sit, [](Pose& p) { p.mouthOpen = 0.5; }));
         t.key(first + 156, look);
         auto ballAt = [=](int f, const Puppet& pup, const Pose& pose, bool& inMouth) -> QPointF {
@@ -499,7 +499,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             [=](int f) {
                 Pose p = t.at(f);
                 bool moving =
-                    (f > first + 22 && f < first + 56) || (f > first + 82 && f < first + 124);
+                    (f > first + 22 && f < first + 56) || (f > first + 78 && f < first + 124);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, first, first + 10, last - 40, last - 24);
                 return exitToIdle(p, f, last, idleFrame);
@@ -603,9 +603,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
             double start, x0, y0, vx, r, popAt;
         };
         static const Bubble bubbles[] = {
-            {4, -380, 250, 3.2, 20, 40},   {14, -400, 330, 3.0, 16, 74},
-            {30, 390, 280, -3.1, 22, 104}, {52, -390, 210, 3.4, 18, 134},
-            {70, 400, 360, -2.6, 14, -1},  {90, -380, 300, 3.5, 24, 160},
+            {4, -380, 250, 3.2, 32, 40},   {14, -400, 330, 3.0, 26, 74},
+            {30, 390, 280, -3.1, 34, 104}, {52, -390, 210, 3.4, 28, 134},
+            {70, 400, 360, -2.6, 24, -1},  {90, -380, 300, 3.5, 36, 160},
         };
         PoseTrack t;
         Pose sit = seated();
@@ -688,12 +688,12 @@ std::vector<ClipScript> PuppyClips::scripts() {
             });
         };
         t.key(4, sit).key(20, sniff(0, -1)).key(70, sniff(-190, -1), Ease::Linear);
-        t.key(82, sniff(-190, 1)).key(140, sniff(120, 1), Ease::Linear).key(152, sniff(120, -1));
+        t.key(74, sniff(-190, 1)).key(140, sniff(120, 1), Ease::Linear).key(144, sniff(120, -1));
         t.key(168, sniff(0, -1), Ease::Linear).key(178, sit);
         out.push_back(
             withScript(onCanvas("PuppyVideo/sniff-aligned.mov", 192, 12, 82, 360), [t](int f) {
                 Pose p = t.at(f);
-                bool moving = (f > 20 && f < 70) || (f > 82 && f < 140) || (f > 152 && f < 168);
+                bool moving = (f > 20 && f < 70) || (f > 74 && f < 140) || (f > 144 && f < 168);
                 trot(p, f, moving ? 0.6 : 0, 14);
                 p.headTilt += 6 * wave(f, 6) * window(f, 16, 24, 168, 176);
                 p.tailAng += 14 * wave(f, 10);
@@ -821,17 +821,17 @@ std::vector<ClipScript> PuppyClips::scripts() {
                           p.lookY = 1;
                       }),
                  Ease::Out);
-        t.key(70, crouch(), Ease::In).key(78, run(0, 1)).key(104, run(130, 1), Ease::Linear);
+        t.key(70, crouch(), Ease::In).key(78, run(0, 1)).key(104, run(90, 1), Ease::Linear);
         t.key(112,
               with(jump(70),
                    [](Pose& p) {
-                       p.x = 140;
+                       p.x = 96;
                        p.eyeOpen = 1;
                        p.happyEyes = 0;
                    }),
               Ease::Out);
-        t.key(122, run(140, -1), Ease::In).key(150, run(-110, -1), Ease::Linear);
-        t.key(158, run(-110, 1)).key(176, run(0, 1), Ease::Linear).key(184, sit);
+        t.key(118, run(96, 1), Ease::In).key(122, run(96, -1)).key(150, run(-80, -1), Ease::Linear);
+        t.key(154, run(-80, 1)).key(176, run(0, 1), Ease::Linear).key(184, sit);
         t.key(191, sit);
         auto fly = [](int f) {
             // A wandering path: in from the upper left, around the puppy, off to the top.
@@ -854,7 +854,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             c,
             [t](int f) {
                 Pose p = t.at(f);
-                bool moving = (f > 78 && f < 104) || (f > 122 && f < 150) || (f > 158 && f < 176);
+                bool moving = (f > 78 && f < 104) || (f > 122 && f < 150) || (f > 154 && f < 176);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, 10, 20, 176, 186);
                 // Begins and ends on the resting puppy's picture.
@@ -868,7 +868,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                     return;
                 }
                 QPointF c = fly(f);
-                PropPainter::butterfly(p, c, 44, f * 1.3, 10 * std::sin(f / 6.0));
+                PropPainter::butterfly(p, c, 66, f * 1.3, 10 * std::sin(f / 6.0));
             }));
     }
 

@@ -21,7 +21,7 @@ std::vector<int> ContactSheet::sampleFrames(int n) {
 }
 
 QImage ContactSheet::make(const QString& title, const std::vector<std::pair<int, QImage>>& frames,
-                          int columns, int cellWidth) {
+                          int columns, int cellWidth, const std::vector<QString>& labels) {
     int maxH = 1;
     int maxW = 1;
     for (const auto& f : frames) {
@@ -62,7 +62,8 @@ QImage ContactSheet::make(const QString& title, const std::vector<std::pair<int,
         p.drawRect(pic.adjusted(0, 0, -1, -1));
         p.setPen(QColor(60, 60, 70));
         p.drawText(QRect(cell.x(), pic.bottom() + 2, cellWidth, 20),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString("frame %1").arg(frames[i].first));
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   i < labels.size() ? labels[i] : QString("frame %1").arg(frames[i].first));
     }
     p.end();
     return sheet;

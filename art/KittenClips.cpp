@@ -175,8 +175,8 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.neckAng = 18;
             p.headTilt = 26;
             p.headTurn = 0.6;
-            p.hRx = 64;
-            p.hRy = 118;
+            p.hRx = 104;
+            p.hRy = 136;
             p.eyeOpen = 0;
             p.happyEyes = 1;
             p.earR = -14;
@@ -274,20 +274,21 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.mouthOpen = 0.6;
         });
         Pose land = with(crouch(), [](Pose& p) { p.x = 90; });
-        Pose back = with(lying(), [](Pose& p) {
+        Pose back = with(KittenClips::seated(), [](Pose& p) {
             p.x = 60;
-            p.fLy = 90;
-            p.fRy = 80;
-            p.fLx = 30;
-            p.fRx = 60;
-            p.hLy = 70;
-            p.hRy = 64;
-            p.hLx = -30;
-            p.headTilt = 60;
-            p.neckAng = 96;
-            p.lieDown = 0.6;
-            p.side = 0;
+            p.hipY = 76;
+            p.bodyAng = -6;
+            p.fLx = -10;
+            p.fLy = 96;
+            p.fRx = 40;
+            p.fRy = 86;
+            p.lookY = 1;
+            p.lookX = 0.2;
+            p.neckAng = -6;
+            p.headTilt = -8;
             p.mouthOpen = 0.4;
+            p.earL = 10;
+            p.earR = 10;
         });
         t.key(0, sit).key(20, crouch()).key(52, crouch()).key(64, pounce, Ease::Out);
         t.key(74, land, Ease::In).key(92, back).key(132, back).key(150, land).key(166, sit);

@@ -389,11 +389,13 @@ void OutputCheck::checkShop() {
 void OutputCheck::writeSheets() {
     QDir().mkpath(review_);
     std::vector<std::pair<int, QImage>> pictures;
+    std::vector<QString> names;
     int n = 0;
     for (const auto& e : Manifest::entries()) {
         const Kept& k = kept_.at(e.path);
         if (e.type == Manifest::Type::Picture) {
             pictures.emplace_back(n++, k.samples.empty() ? QImage() : k.samples.front().second);
+            names.push_back(e.path + QString(" %1 x %2").arg(k.size.width()).arg(k.size.height()));
             continue;
         }
         QString name = QString(e.path).replace("%03d", "N").remove(".mov").remove(".png");
@@ -405,7 +407,7 @@ void OutputCheck::writeSheets() {
                            k.samples)
             .save(review_ + "/" + name + ".png");
     }
-    ContactSheet::make("All pictures", pictures, 4, 240).save(review_ + "/pictures.png");
+    ContactSheet::make("All pictures", pictures, 4, 240, names).save(review_ + "/pictures.png");
 }
 
 bool OutputCheck::run() {

@@ -11,10 +11,13 @@ struct Pose {
     X(y, 0)      /* root lift above the ground */                                                  \
     X(facing, 1) /* 1 faces right, -1 faces left; in between squashes through a turn */            \
     X(hipX, 0)                                                                                     \
-    X(hipY, 74)       /* hip joint relative to the root */                                         \
-        X(bodyAng, 4) /* hip->chest direction, from vertical towards the facing side */            \
-        X(bodyLen, 58) X(hipR, 72) X(chestR, 60) X(neckAng, 6)                                     \
-            X(neckLen, 84)               /* chest->head centre */                                  \
+    X(hipY, 74)   /* hip joint relative to the root */                                             \
+    X(bodyAng, 4) /* hip->chest direction, from vertical towards the facing side */                \
+    X(bodyLen, 58)                                                                                 \
+    X(hipR, 72)                                                                                    \
+    X(chestR, 60)                                                                                  \
+    X(neckAng, 6)                                                                                  \
+    X(neckLen, 84)                       /* chest->head centre */                                  \
         X(headTilt, 0) X(headTurn, 0.35) /* turn: -1..1 yaw of the face features */                \
         X(eyeOpen, 1) X(happyEyes, 0) X(lookX, 0) X(lookY, 0) X(mouthOpen, 0) X(tongue, 0.35)      \
             X(earL, 0) X(earR, 0) X(tailAng, 62) X(tailCurl, 0.5) X(fLx, -32) X(fLy, 0) X(fRx, 32) \

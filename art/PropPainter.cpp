@@ -149,11 +149,11 @@ void PropPainter::fishTreat(QPainter& p, QPointF c, double size, double angle) {
 void PropPainter::bubble(QPainter& p, QPointF c, double r, double pop) {
     if (pop <= 0) {
         QRadialGradient g(c + QPointF(-r * 0.3, r * 0.3), r * 1.3);
-        g.setColorAt(0, QColor(255, 255, 255, 30));
-        g.setColorAt(0.7, QColor(180, 220, 255, 60));
-        g.setColorAt(1, QColor(200, 160, 255, 140));
+        g.setColorAt(0, QColor(255, 255, 255, 60));
+        g.setColorAt(0.7, QColor(170, 215, 255, 110));
+        g.setColorAt(1, QColor(200, 150, 255, 190));
         p.setBrush(g);
-        p.setPen(QPen(QColor(150, 190, 240, 200), 1.6));
+        p.setPen(QPen(QColor(110, 160, 230, 230), 2.2));
         p.drawEllipse(c, r, r);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 200));

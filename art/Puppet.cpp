@@ -145,9 +145,10 @@ Puppet::Joints Puppet::joints(const Pose& pose) const {
 QTransform Puppet::rootTransform(const Pose& pose, const Joints& j) const {
     QTransform t;
     t.translate(pose.x, pose.y);
-    double f = pose.facing;
-    if (std::abs(f) < 0.06) {
-        f = f < 0 ? -0.06 : 0.06;
+    // A turn flips the pet quickly: it only narrows near the middle of the turn.
+    double f = std::clamp(pose.facing * 4, -1.0, 1.0);
+    if (std::abs(f) < 0.15) {
+        f = f < 0 ? -0.15 : 0.15;
     }
     t.scale(f, pose.squash);
     QPointF bc = (j.hip + j.chest) / 2;
@@ -286,7 +287,11 @@ void Puppet::drawBody(QPainter& p, const Pose& pose, const Joints& j) const {
 
 void Puppet::drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const {
     const double L = std::clamp(pose.lieDown, 0.0, 1.0);
-    QPointF seat = j.hip + dir(j.bodyAng + 90) * (side * 0.6 * pose.hipR) +
+    // Seen from the front the haunches sit either side of the hip; from the side both
+    // sit at its back.
+    const double sv = std::clamp(pose.side, 0.0, 1.0);
+    QPointF seat = j.hip + dir(j.bodyAng + 90) * (side * 0.6 * pose.hipR * (1 - sv)) +
+                   dir(j.bodyAng + 90) * (-0.22 * pose.hipR * sv) +
                    dir(j.bodyAng) * (-0.36 * pose.hipR);
     QPointF flat = j.hip + QPointF(-0.15 * pose.hipR + side * 6, -0.32 * pose.hipR);
     QPointF hc = seat * (1 - L) + flat * L;
@@ -307,7 +312,9 @@ void Puppet::drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int sid
 }
 
 void Puppet::drawFrontLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const {
-    QPointF shoulder = j.chest + dir(j.bodyAng + 90) * (side * 0.48 * pose.chestR) +
+    const double sv = std::clamp(pose.side, 0.0, 1.0);
+    QPointF shoulder = j.chest +
+                       dir(j.bodyAng + 90) * (side * 0.48 * pose.chestR * (1 - 0.7 * sv)) +
                        dir(j.bodyAng) * (-0.25 * pose.chestR);
     double rx = style_.cat ? 18 : 24;
     double ry = style_.cat ? 11 : 14;

@@ -110,29 +110,6 @@ Pose sniffing() {
     });
 }
 
-Pose backUp() {
-    return with(PuppyClips::lying(), [](Pose& p) {
-        p.eyeOpen = 0;
-        p.happyEyes = 1;
-        p.mouthOpen = 0.7;
-        p.tongue = 1;
-        p.fLx = 40;
-        p.fLy = 110;
-        p.fRx = 70;
-        p.fRy = 100;
-        p.hLx = -40;
-        p.hLy = 90;
-        p.hRx = -10;
-        p.hRy = 84;
-        p.headTilt = 70;
-        p.neckAng = 100;
-        p.neckLen = 70;
-        p.side = 0;
-        p.lieDown = 0.6;
-        p.tailAng = 110;
-    });
-}
-
 // Bowl rim centre on the canvas, relative to the root: the scene's bowl point.
 const QPointF kBowl(81, 42);
 constexpr double kBowlScale = 0.86;
@@ -326,11 +303,11 @@ std::vector<ClipScript> PuppyClips::scripts() {
         PoseTrack t;
         Pose sit = seated();
         Pose lick = with(sit, [](Pose& p) {
-            p.fRx = 26;
-            p.fRy = 112;
-            p.neckAng = 22;
-            p.neckLen = 76;
-            p.headTilt = 24;
+            p.fRx = 60;
+            p.fRy = 100;
+            p.neckAng = 26;
+            p.neckLen = 74;
+            p.headTilt = 30;
             p.headTurn = 0.7;
             p.eyeOpen = 0.45;
             p.lookX = 0.6;
@@ -485,8 +462,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
         });
         t.key(first, sit).key(first + 14, look).key(first + 22, run(0, 1));
         t.key(first + 56, run(reach, 1), Ease::Linear).key(first + 66, pick);
-        t.key(first + 74, run(reach, 1)).key(first + 82, run(reach, -1));
-        t.key(first + 124, run(0, -1), Ease::Linear).key(first + 132, run(0, 1));
+        t.key(first + 74, run(reach, 1)).key(first + 78, run(reach, -1));
+        t.key(first + 124, run(0, -1), Ease::Linear).key(first + 128, run(0, 1));
         t.key(first + 142, with(sit, [](Pose& p) { p.mouthOpen = 0.5; }));
         t.key(first + 156, look);
         auto ballAt = [=](int f, const Puppet& pup, const Pose& pose, bool& inMouth) -> QPointF {
@@ -522,7 +499,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             [=](int f) {
                 Pose p = t.at(f);
                 bool moving =
-                    (f > first + 22 && f < first + 56) || (f > first + 82 && f < first + 124);
+                    (f > first + 22 && f < first + 56) || (f > first + 78 && f < first + 124);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, first, first + 10, last - 40, last - 24);
                 return exitToIdle(p, f, last, idleFrame);
@@ -569,7 +546,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         }));
     }
 
-    // Roll: lies down, rolls onto its back and over, and sits up again.
+    // Roll: lies down, curls up, rolls over and back like a ball, and sits up again.
     {
         PoseTrack t;
         Pose sit = seated();
@@ -580,17 +557,42 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.headTilt = 0;
             p.tongue = 0.6;
         });
-        Pose lieBack = with(lie, [](Pose& p) { p.facing = -1; });
-        Pose upR = backUp();
-        Pose upL = with(backUp(), [](Pose& p) { p.facing = -1; });
-        t.key(3, sit).key(16, crouch()).key(36, lie).key(50, upR).key(64, upL).key(80, lieBack);
-        t.key(96, upL).key(110, upR).key(126, lie).key(146, crouch()).key(162, sit);
+        Pose curl = with(lying(), [](Pose& p) {
+            p.hipX = -30;
+            p.hipY = 62;
+            p.bodyLen = 44;
+            p.hipR = 54;
+            p.chestR = 50;
+            p.neckAng = 84;
+            p.neckLen = 44;
+            p.headTilt = 30;
+            p.eyeOpen = 0;
+            p.happyEyes = 1;
+            p.mouthOpen = 0.5;
+            p.tongue = 0.8;
+            p.fLx = 20;
+            p.fLy = 34;
+            p.fRx = 40;
+            p.fRy = 30;
+            p.hLx = -20;
+            p.hLy = 26;
+            p.hRx = 0;
+            p.hRy = 22;
+            p.y = 18;
+        });
+        auto rolled = [curl](double turns, double x) {
+            return with(curl, [turns, x](Pose& p) {
+                p.roll = 360 * turns;
+                p.x = x;
+            });
+        };
+        t.key(3, sit).key(16, crouch()).key(36, lie).key(50, curl);
+        t.key(74, rolled(1, 150), Ease::Smooth).key(84, rolled(1, 150));
+        t.key(110, rolled(0, 0), Ease::Smooth).key(122, curl).key(136, lie).key(150, crouch());
+        t.key(166, sit);
         out.push_back(withScript(onCanvas("PuppyVideo/roll.mov", 192, 14, 12, 512), [t](int f) {
             Pose p = t.at(f);
-            double w = window(f, 44, 50, 106, 112);
-            p.fLy += 10 * wave(f, 10) * w;
-            p.fRy += 10 * wave(f, 10, 0.5) * w;
-            p.tailAng += 16 * wave(f, 8);
+            p.tailAng += 16 * wave(f, 8) * window(f, 120, 130, 160, 170);
             return exitToIdle(p, f, 184, 70);
         }));
     }
@@ -601,9 +603,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
             double start, x0, y0, vx, r, popAt;
         };
         static const Bubble bubbles[] = {
-            {4, -380, 250, 3.2, 20, 40},   {14, -400, 330, 3.0, 16, 74},
-            {30, 390, 280, -3.1, 22, 104}, {52, -390, 210, 3.4, 18, 134},
-            {70, 400, 360, -2.6, 14, -1},  {90, -380, 300, 3.5, 24, 160},
+            {4, -380, 250, 3.2, 32, 40},   {14, -400, 330, 3.0, 26, 74},
+            {30, 390, 280, -3.1, 34, 104}, {52, -390, 210, 3.4, 28, 134},
+            {70, 400, 360, -2.6, 24, -1},  {90, -380, 300, 3.5, 36, 160},
         };
         PoseTrack t;
         Pose sit = seated();
@@ -686,12 +688,12 @@ std::vector<ClipScript> PuppyClips::scripts() {
             });
         };
         t.key(4, sit).key(20, sniff(0, -1)).key(70, sniff(-190, -1), Ease::Linear);
-        t.key(82, sniff(-190, 1)).key(140, sniff(120, 1), Ease::Linear).key(152, sniff(120, -1));
+        t.key(74, sniff(-190, 1)).key(140, sniff(120, 1), Ease::Linear).key(144, sniff(120, -1));
         t.key(168, sniff(0, -1), Ease::Linear).key(178, sit);
         out.push_back(
             withScript(onCanvas("PuppyVideo/sniff-aligned.mov", 192, 12, 82, 360), [t](int f) {
                 Pose p = t.at(f);
-                bool moving = (f > 20 && f < 70) || (f > 82 && f < 140) || (f > 152 && f < 168);
+                bool moving = (f > 20 && f < 70) || (f > 74 && f < 140) || (f > 144 && f < 168);
                 trot(p, f, moving ? 0.6 : 0, 14);
                 p.headTilt += 6 * wave(f, 6) * window(f, 16, 24, 168, 176);
                 p.tailAng += 14 * wave(f, 10);
@@ -819,17 +821,17 @@ std::vector<ClipScript> PuppyClips::scripts() {
                           p.lookY = 1;
                       }),
                  Ease::Out);
-        t.key(70, crouch(), Ease::In).key(78, run(0, 1)).key(104, run(130, 1), Ease::Linear);
+        t.key(70, crouch(), Ease::In).key(78, run(0, 1)).key(104, run(90, 1), Ease::Linear);
         t.key(112,
               with(jump(70),
                    [](Pose& p) {
-                       p.x = 140;
+                       p.x = 96;
                        p.eyeOpen = 1;
                        p.happyEyes = 0;
                    }),
               Ease::Out);
-        t.key(122, run(140, -1), Ease::In).key(150, run(-110, -1), Ease::Linear);
-        t.key(158, run(-110, 1)).key(176, run(0, 1), Ease::Linear).key(184, sit);
+        t.key(118, run(96, 1), Ease::In).key(122, run(96, -1)).key(150, run(-80, -1), Ease::Linear);
+        t.key(154, run(-80, 1)).key(176, run(0, 1), Ease::Linear).key(184, sit);
         t.key(191, sit);
         auto fly = [](int f) {
             // A wandering path: in from the upper left, around the puppy, off to the top.
@@ -852,7 +854,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             c,
             [t](int f) {
                 Pose p = t.at(f);
-                bool moving = (f > 78 && f < 104) || (f > 122 && f < 150) || (f > 158 && f < 176);
+                bool moving = (f > 78 && f < 104) || (f > 122 && f < 150) || (f > 154 && f < 176);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, 10, 20, 176, 186);
                 // Begins and ends on the resting puppy's picture.
@@ -866,7 +868,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                     return;
                 }
                 QPointF c = fly(f);
-                PropPainter::butterfly(p, c, 44, f * 1.3, 10 * std::sin(f / 6.0));
+                PropPainter::butterfly(p, c, 66, f * 1.3, 10 * std::sin(f / 6.0));
             }));
     }
 

@@ -486,7 +486,11 @@ QImage Scenery::avatar(bool kitten) {
     p.drawPath(circle);
     p.setClipPath(circle);
     // A close-up of the head: the seated pet, large, with its head in the middle.
-    drawPet(p, kitten ? "tabby" : "golden", QPointF(n / 2.0 - 4, n + 168 * 0.42), 0.42);
+    const double scale = 0.4;
+    Puppet pet(kitten ? PetStyle::tabby() : PetStyle::golden());
+    QPointF head = pet.headCentre(kitten ? KittenClips::idle(0) : PuppyClips::idle(0));
+    drawPet(p, kitten ? "tabby" : "golden",
+            QPointF(n / 2.0 - head.x() * scale, n * 0.56 + head.y() * scale), scale);
     p.end();
     return img;
 }

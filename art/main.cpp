@@ -1,7 +1,14 @@
 // The art generator: draws every picture and movie of the resource folder from code,
 // checks them and writes review sheets.
 //   tovrin_art <resource folder> <review folder> [threads]
+//   tovrin_art --preview <part of a file name> <folder>   (review sheets only, no files)
 #include "ArtGenerator.h"
+#include "ContactSheet.h"
+#include "KittenClips.h"
+#include "Puppet.h"
+#include "PuppyClips.h"
+
+#include <QDir>
 
 #include <QGuiApplication>
 
@@ -12,6 +19,26 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && QString(argv[1]) == "--preview") {
+        std::vector<ClipScript> clips = PuppyClips::scripts();
+        for (ClipScript& c : KittenClips::scripts(ArtGenerator::kittenScale())) {
+            clips.push_back(c);
+        }
+        QDir().mkpath(argv[3]);
+        for (const ClipScript& c : clips) {
+            if (!c.file.contains(argv[2])) {
+                continue;
+            }
+            Puppet pet(c.kitten ? PetStyle::tabby() : PetStyle::golden());
+            std::vector<std::pair<int, QImage>> frames;
+            for (int f : ContactSheet::sampleFrames(c.frames)) {
+                frames.emplace_back(f, c.render(pet, f));
+            }
+            QString name = QString(c.file).replace('/', '-').remove('%');
+            ContactSheet::make(c.file, frames).save(QString(argv[3]) + "/" + name + ".png");
+        }
+        return 0;
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: tovrin_art <resource folder> <review folder> [threads]\n");
         return 2;

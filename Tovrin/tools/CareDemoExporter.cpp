@@ -1,0 +1,59 @@
+#include "tools/CareDemoExporter.h"
+
+#include "model/Breed.h"
+#include "platform/media/GifWriter.h"
+#include "scene/LivingPetScene.h"
+#include "tools/ExportSteps.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+PetMotion CareDemoExporter::kindFromArgument(const QString& argument) {
+    return argument == QLatin1String("water") ? PetMotion::drink : PetMotion::eat;
+}
+
+std::optional<QString> CareDemoExporter::record(PetMotion kind, const QString& path) {
+    ExportSteps::ensureApplication();
+    const QSize size(width, height);
+    auto scene = LivingPetScene::create(QSizeF(size));
+    scene->setBreed(Breed::all().first());
+    scene->setGrowth(0.9);
+    scene->react(kind);
+
+    media::GifWriter gif;
+    QString detail;
+    if (!gif.open(path, size, &detail)) {
+        return QStringLiteral("Cannot create animation preview");
+    }
+    const QColor background = QColor::fromRgbF(0.98f, 0.97f, 0.94f, 1.0f);
+    for (int i = 0; i < frameCount; ++i) {
+        // Frames 0 and 1 show the same scene time: the first update only
+        // sets the scene's previous timestamp.
+        scene->update(i / 20.0);
+        const QImage frame = ExportSteps::renderFrame(*scene, size);
+        if (frame.isNull()) {
+            return QStringLiteral("Cannot render animation");
+        }
+        const QImage composed = ExportSteps::composeFrame(frame, size, background);
+        if (composed.isNull()) {
+            return QStringLiteral("Cannot create preview frame");
+        }
+        if (!gif.write(composed, frameInterval, &detail)) {
+            return QStringLiteral("Cannot save animation");
+        }
+    }
+    if (!gif.finish(&detail)) {
+        return QStringLiteral("Cannot save animation");
+    }
+    return std::nullopt;
+}
+
+void exportCareDemo(PetMotion kind, const QString& path) {
+    if (const std::optional<QString> error = CareDemoExporter::record(kind, path)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*error));
+        std::fflush(stderr);
+        std::exit(1);
+    }
+    std::printf("Saved animation preview: %s\n", path.toLocal8Bit().constData());
+    std::fflush(stdout);
+}

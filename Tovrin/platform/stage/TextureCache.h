@@ -19,7 +19,10 @@ namespace stage {
 // warmed on a worker thread while the main thread draws.
 class TextureCache {
 public:
-    static constexpr qint64 defaultBudgetBytes = 256ll * 1024 * 1024;
+    // Large enough for a whole idle loop at display size on a normal-density
+    // screen, small enough that a process that has played every clip stays
+    // well under 150 MB of private memory.
+    static constexpr qint64 defaultBudgetBytes = 96ll * 1024 * 1024;
 
     explicit TextureCache(qint64 budgetBytes = defaultBudgetBytes);
 

@@ -192,14 +192,12 @@ void Puppet::draw(QPainter& p, const Pose& pose) const {
     p.setRenderHint(QPainter::Antialiasing, true);
 
     drawTail(p, pose, j);
+    // The far hind leg is behind the body in the three-quarter view.
+    drawHindLeg(p, pose, j, -1);
     if (pose.side > 0.5) {
-        drawHindLeg(p, pose, j, -1);
         drawFrontLeg(p, pose, j, -1);
     }
     drawBody(p, pose, j);
-    if (pose.side <= 0.5) {
-        drawHindLeg(p, pose, j, -1);
-    }
     drawHindLeg(p, pose, j, 1);
     if (pose.side <= 0.5) {
         drawFrontLeg(p, pose, j, -1);
@@ -290,7 +288,8 @@ void Puppet::drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int sid
     // Seen from the front the haunches sit either side of the hip; from the side both
     // sit at its back.
     const double sv = std::clamp(pose.side, 0.0, 1.0);
-    QPointF seat = j.hip + dir(j.bodyAng + 90) * (side * 0.6 * pose.hipR * (1 - sv)) +
+    const double spread = side < 0 ? 0.56 : 0.64;
+    QPointF seat = j.hip + dir(j.bodyAng + 90) * (side * spread * pose.hipR * (1 - sv)) +
                    dir(j.bodyAng + 90) * (-0.22 * pose.hipR * sv) +
                    dir(j.bodyAng) * (-0.36 * pose.hipR);
     QPointF flat = j.hip + QPointF(-0.15 * pose.hipR + side * 6, -0.32 * pose.hipR);

@@ -358,7 +358,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             .key(58, with(sit, [](Pose& p) { p.mouthOpen = 0.1; }), Ease::In);
         t.key(70, chew).key(126, chew).key(142, with(sit, [](Pose& p) { p.tongue = 1; }));
         t.key(158, sit);
-        auto fall = [](int f) { return QPointF(10, 560 - 0.5 * 0.9 * std::pow(f - 10, 2)); };
+        auto fall = [](int f) { return QPointF(10, 470 - 0.5 * 0.55 * std::pow(f - 10, 2)); };
         out.push_back(withScript(
             onCanvas("PuppyVideo/treat.mov", 192, 14, 12, 512),
             [t](int f) {
@@ -376,10 +376,10 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 }
                 QPointF mouth = pup.mouthPoint(pose);
                 QPointF c = fall(f);
-                double size = 44;
+                double size = 60;
                 if (f >= 48 || c.y() <= mouth.y() + 6) {
                     c = mouth + QPointF(0, 2);
-                    size = 44 * std::max(0.0, 1 - std::max(0, f - 70) / 36.0);
+                    size = 60 * std::max(0.0, 1 - std::max(0, f - 70) / 36.0);
                     if (size <= 1) {
                         return;
                     }

@@ -17,6 +17,8 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -135,6 +137,7 @@ bool ArtGenerator::writeFlows(int action, const std::vector<QImage>& idleSmall,
                               const std::vector<QImage>& actionSmall, QString* error) const {
     const auto& a = KittenClips::actions()[size_t(action)];
     const QImage& act = actionSmall[size_t(action)];
+    float largest = 0;
     for (int i = 0; i < KittenClips::kIdleLoop; ++i) {
         QString err;
         auto a2e = media::OpticalFlow::compute(act, idleSmall[size_t(i)], &err);
@@ -144,6 +147,11 @@ bool ArtGenerator::writeFlows(int action, const std::vector<QImage>& idleSmall,
             *error = QString("PuppyVideo/%1: flow %2: %3").arg(a.flowFolder).arg(i).arg(err);
             return false;
         }
+        for (const auto* field : {&*a2e, &*e2a}) {
+            for (size_t k = 0; k < field->dx.size(); ++k) {
+                largest = std::max({largest, std::abs(field->dx[k]), std::abs(field->dy[k])});
+            }
+        }
         QImage pic = FlowPicture::encode(*a2e, *e2a);
         if (!savePicture(
                 pic,
@@ -152,6 +160,9 @@ bool ArtGenerator::writeFlows(int action, const std::vector<QImage>& idleSmall,
             return false;
         }
     }
+    // The pictures hold up to 12.7 pixels of a 128-pixel field; larger moves are clipped.
+    std::printf("art: %s: largest entry move %.1f of %d pixels\n", qPrintable(a.flowFolder),
+                double(largest), kFlowSize);
     return true;
 }
 

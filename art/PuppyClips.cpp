@@ -529,8 +529,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.tongue = 0;
         });
         Pose beg = with(plead, [](Pose& p) {
-            p.fRx = 44;
-            p.fRy = 64;
+            p.fRx = 74;
+            p.fRy = 92;
             p.headTilt = 10;
             p.mouthOpen = 0.3;
         });

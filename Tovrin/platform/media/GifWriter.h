@@ -9,6 +9,7 @@
 namespace media {
 
 class EncodedFileWriter;
+class PaletteQuantizer;
 
 // Writes an animated GIF that loops for ever. Every frame gets its own
 // 256-colour palette made from its pixels, applied with error-diffusion
@@ -32,12 +33,8 @@ public:
     static int centiseconds(double seconds);
 
 private:
-    struct Filters;
-    bool pull(QString* error);
-    bool fail(QString* error, const QString& what, int code = 0);
-
     std::unique_ptr<EncodedFileWriter> m_writer;
-    std::unique_ptr<Filters> m_filters;
+    std::unique_ptr<PaletteQuantizer> m_quantizer;
     QSize m_size;
     qint64 m_time = 0; // centiseconds from the start to the next frame
     int m_lastDelay = 0;

@@ -1,5 +1,6 @@
 #include "platform/media/GifWriter.h"
 #include "platform/media/Mp4Writer.h"
+#include "platform/media/PaletteQuantizer.h"
 
 #include "TestFrames.h"
 
@@ -199,4 +200,46 @@ TEST(Mp4Writer, RefusesBadSettingsAndFrames) {
     EXPECT_FALSE(writer.write(composedFrame(0, QSize(64, 64)), &error));
     EXPECT_FALSE(writer.finish(&error)); // no frames
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(PaletteQuantizer, FewColoursComeBackExactlyAndManyStaySmooth) {
+    PaletteQuantizer quantizer;
+    PaletteQuantizer::Palette palette;
+
+    QImage flags(40, 30, QImage::Format_ARGB32_Premultiplied);
+    const QRgb colours[] = {qRgb(200, 30, 40), qRgb(250, 250, 250), qRgb(20, 60, 180),
+                            qRgb(0, 0, 0)};
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            flags.setPixel(x, y, colours[(x / 10 + y / 15) % 4]);
+        }
+    }
+    std::vector<uint8_t> indices(40 * 30);
+    quantizer.quantize(flags, indices.data(), 40, palette);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            ASSERT_EQ(palette[indices[size_t(y * 40 + x)]], flags.pixel(x, y)) << x << "," << y;
+        }
+    }
+
+    // A gradient of 65536 colours: dithered, its local averages stay true.
+    QImage gradient(256, 256, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            gradient.setPixel(x, y, qRgb(x, y, 255 - (x + y) / 2));
+        }
+    }
+    indices.assign(256 * 256, 0);
+    quantizer.quantize(gradient, indices.data(), 256, palette);
+    QImage mapped(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            mapped.setPixel(x, y, palette[indices[size_t(y * 256 + x)]]);
+        }
+    }
+    EXPECT_LT(meanDifference(mapped, gradient), 6.0);
+    EXPECT_LT(
+        meanDifference(mapped.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                       gradient.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+        1.0);
 }

@@ -438,7 +438,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         const int first = alt ? 5 : 8;
         const int last = alt ? 191 : 186;
         const int idleFrame = alt ? 69 : 70;
-        const double reach = 168;
+        const double reach = 150;
         PoseTrack t;
         Pose sit = seated();
         Pose look = with(sit, [dir](Pose& p) {
@@ -463,7 +463,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
         t.key(first, sit).key(first + 14, look).key(first + 22, run(0, 1));
         t.key(first + 56, run(reach, 1), Ease::Linear).key(first + 66, pick);
         t.key(first + 74, run(reach, 1)).key(first + 78, run(reach, -1));
-        t.key(first + 124, run(0, -1), Ease::Linear).key(first + 128, run(0, 1));
+        t.key(first + 124, run(0, -1), Ease::Linear);
+        t.key(first + 128, with(run(0, -1), [](Pose& p) { p.facing = 1; }));
         t.key(first + 142, with(sit, [](Pose& p) { p.mouthOpen = 0.5; }));
         t.key(first + 156, look);
         auto ballAt = [=](int f, const Puppet& pup, const Pose& pose, bool& inMouth) -> QPointF {

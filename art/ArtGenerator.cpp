@@ -121,6 +121,12 @@ bool ArtGenerator::writeClip(const ClipScript& clip, QString* error) const {
         return false;
     }
     for (int f = 0; f < clip.frames; ++f) {
+        // The pet's head (ears and crown included) must stay inside the picture.
+        double top = clip.origin.y() - (puppet.headCentre(clip.pose(f)).y() + 100) * clip.scale;
+        if (top < 0) {
+            *error = clip.file + QString(": frame %1 cuts the pet's head off at the top").arg(f);
+            return false;
+        }
         if (!writer.write(clip.render(puppet, f), &err)) {
             *error = clip.file + QString(": frame %1: ").arg(f) + err;
             return false;

@@ -156,6 +156,7 @@ bool OutputCheck::readEntry(size_t index, QString* error) {
             return false;
         }
         kept.lowestRow.push_back(lowestOpaqueRow(img));
+
         if (keep.count(f)) {
             kept.frames[f] = img;
         }

@@ -242,14 +242,12 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.earR = 16;
         });
         t.key(5, sit).key(16, happy).key(24, with(crouch(), [](Pose& p) { p.happyEyes = 1; }));
-        t.key(34, jump(90), Ease::Out).key(46, crouch(), Ease::In);
-        t.key(58, jump(120), Ease::Out).key(64, with(jump(130), [](Pose& p) {
-                                                p.headTurn = -0.7;
-                                            }));
+        t.key(34, jump(64), Ease::Out).key(46, crouch(), Ease::In);
+        t.key(58, jump(78), Ease::Out).key(64, with(jump(84), [](Pose& p) { p.headTurn = -0.7; }));
         t.key(72, with(crouch(), [](Pose& p) { p.headTurn = -0.7; }), Ease::In);
-        t.key(84, with(jump(100), [](Pose& p) { p.headTurn = 0.9; }), Ease::Out);
-        t.key(92, with(jump(104), [](Pose& p) { p.headTurn = 0.6; }));
-        t.key(100, crouch(), Ease::In).key(114, jump(150), Ease::Out);
+        t.key(84, with(jump(70), [](Pose& p) { p.headTurn = 0.9; }), Ease::Out);
+        t.key(92, with(jump(74), [](Pose& p) { p.headTurn = 0.6; }));
+        t.key(100, crouch(), Ease::In).key(114, jump(72), Ease::Out);
         t.key(128, crouch(), Ease::In).key(142, happy).key(160, sit);
         out.push_back(withScript(onCanvas("PuppyVideo/excited.mov", 192, 14, 12, 512), [t](int f) {
             Pose p = t.at(f);
@@ -636,7 +634,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         t.key(52, watchL, Ease::In).key(64, crouch()).key(74, snap(-0.5, 70), Ease::Out);
         t.key(86, watchR, Ease::In).key(96, crouch()).key(104, snap(0.6, 50), Ease::Out);
         t.key(116, watchL, Ease::In).key(126, crouch()).key(134, snap(-0.3, 40), Ease::Out);
-        t.key(146, crouch(), Ease::In).key(160, snap(0, 90), Ease::Out);
+        t.key(146, crouch(), Ease::In).key(160, snap(0, 80), Ease::Out);
         t.key(172, sit, Ease::In);
         auto bubbleAt = [](const Bubble& b, int f) {
             double u = f - b.start;

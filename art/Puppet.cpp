@@ -202,7 +202,11 @@ void Puppet::draw(QPainter& p, const Pose& pose) const {
     p.setTransform(rootTransform(pose, j) * base);
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    drawTail(p, pose, j);
+    // Lying down, a tail swept forward curls round in front of the body.
+    const bool tailInFront = pose.lieDown > 0.5 && pose.tailAng < 0;
+    if (!tailInFront) {
+        drawTail(p, pose, j);
+    }
     // The far hind leg is behind the body in the three-quarter view.
     drawHindLeg(p, pose, j, -1);
     if (pose.side > 0.5) {
@@ -210,6 +214,9 @@ void Puppet::draw(QPainter& p, const Pose& pose) const {
     }
     drawBody(p, pose, j);
     drawHindLeg(p, pose, j, 1);
+    if (tailInFront) {
+        drawTail(p, pose, j);
+    }
     if (pose.side <= 0.5) {
         drawFrontLeg(p, pose, j, -1);
     }

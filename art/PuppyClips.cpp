@@ -145,8 +145,8 @@ Pose PuppyClips::lying() {
     p.fRx = 90;
     p.hLx = -20;
     p.hRx = 6;
-    p.tailAng = -70;
-    p.tailCurl = 0.2;
+    p.tailAng = -84;
+    p.tailCurl = -0.3;
     p.side = 1;
     p.tongue = 0;
     return p;

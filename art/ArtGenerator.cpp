@@ -17,6 +17,8 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -119,6 +121,12 @@ bool ArtGenerator::writeClip(const ClipScript& clip, QString* error) const {
         return false;
     }
     for (int f = 0; f < clip.frames; ++f) {
+        // The pet's head (ears and crown included) must stay inside the picture.
+        double top = clip.origin.y() - (puppet.headCentre(clip.pose(f)).y() + 100) * clip.scale;
+        if (top < 0) {
+            *error = clip.file + QString(": frame %1 cuts the pet's head off at the top").arg(f);
+            return false;
+        }
         if (!writer.write(clip.render(puppet, f), &err)) {
             *error = clip.file + QString(": frame %1: ").arg(f) + err;
             return false;
@@ -135,6 +143,7 @@ bool ArtGenerator::writeFlows(int action, const std::vector<QImage>& idleSmall,
                               const std::vector<QImage>& actionSmall, QString* error) const {
     const auto& a = KittenClips::actions()[size_t(action)];
     const QImage& act = actionSmall[size_t(action)];
+    float largest = 0;
     for (int i = 0; i < KittenClips::kIdleLoop; ++i) {
         QString err;
         auto a2e = media::OpticalFlow::compute(act, idleSmall[size_t(i)], &err);
@@ -144,6 +153,11 @@ bool ArtGenerator::writeFlows(int action, const std::vector<QImage>& idleSmall,
             *error = QString("PuppyVideo/%1: flow %2: %3").arg(a.flowFolder).arg(i).arg(err);
             return false;
         }
+        for (const auto* field : {&*a2e, &*e2a}) {
+            for (size_t k = 0; k < field->dx.size(); ++k) {
+                largest = std::max({largest, std::abs(field->dx[k]), std::abs(field->dy[k])});
+            }
+        }
         QImage pic = FlowPicture::encode(*a2e, *e2a);
         if (!savePicture(
                 pic,
@@ -152,6 +166,9 @@ bool ArtGenerator::writeFlows(int action, const std::vector<QImage>& idleSmall,
             return false;
         }
     }
+    // The pictures hold up to 12.7 pixels of a 128-pixel field; larger moves are clipped.
+    std::printf("art: %s: largest entry move %.1f of %d pixels\n", qPrintable(a.flowFolder),
+                double(largest), kFlowSize);
     return true;
 }
 

@@ -357,7 +357,8 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                 p.headTurn = -1;
                 p.lookX = -1;
                 p.neckAng = 10;
-                p.tailAng = 30;
+                p.tailAng = 16;
+                p.tailCurl = -0.6;
                 p.mouthOpen = 0.4;
             });
         };

@@ -123,10 +123,7 @@ double OutputCheck::canvasDifference(const QImage& a0, QPoint oa, const QImage& 
 bool OutputCheck::readEntry(size_t index, QString* error) {
     const Manifest::Entry& e = Manifest::entries()[index];
     Kept kept;
-    std::set<int> keep;
-    for (int f : ContactSheet::sampleFrames(e.frames)) {
-        keep.insert(f);
-    }
+    std::set<int> keep; // full-size frames the checks compare
     const bool puppyIdle = e.path == kPuppyIdle;
     const bool kittenIdle = e.path == kKittenIdle;
     if (puppyIdle || kittenIdle) {
@@ -159,6 +156,7 @@ bool OutputCheck::readEntry(size_t index, QString* error) {
             return false;
         }
         kept.lowestRow.push_back(lowestOpaqueRow(img));
+
         if (keep.count(f)) {
             kept.frames[f] = img;
         }

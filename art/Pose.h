@@ -17,11 +17,14 @@ struct Pose {
     X(hipR, 72)                                                                                    \
     X(chestR, 60)                                                                                  \
     X(neckAng, 6)                                                                                  \
-    X(neckLen, 84)                       /* chest->head centre */                                  \
-        X(headTilt, 0) X(headTurn, 0.35) /* turn: -1..1 yaw of the face features */                \
-        X(eyeOpen, 1) X(happyEyes, 0) X(lookX, 0) X(lookY, 0) X(mouthOpen, 0) X(tongue, 0.35)      \
-            X(earL, 0) X(earR, 0) X(tailAng, 62) X(tailCurl, 0.5) X(fLx, -32) X(fLy, 0) X(fRx, 32) \
-                X(fRy, 0)                          /* front paws relative to the root */           \
+    X(neckLen, 84) /* chest->head centre */                                                        \
+    X(headTilt, 0)                                                                                 \
+    X(headTurn, 0.35) /* turn: -1..1 yaw of the face features */                                   \
+    X(eyeOpen, 1)                                                                                  \
+    X(happyEyes, 0)                                                                                \
+    X(lookX, 0) X(lookY, 0) X(mouthOpen, 0) X(tongue, 0.35) X(earL, 0) X(earR, 0) X(tailAng, 62)   \
+        X(tailCurl, 0.5) X(fLx, -32) X(fLy, 0) X(fRx, 32)                                          \
+            X(fRy, 0)                              /* front paws relative to the root */           \
         X(hLx, -70) X(hLy, 0) X(hRx, 70) X(hRy, 0) /* hind paws relative to the root */            \
         X(side, 0)    /* 0 front three-quarter view, 1 side view (far legs behind the body) */     \
         X(squash, 1)  /* vertical scale about the root */                                          \

@@ -114,6 +114,17 @@ QPainterPath Puppet::tapered(QPointF a, QPointF ctrl, QPointF b, double w0, doub
     for (size_t i = right.size(); i-- > 0;) {
         path.lineTo(right[i]);
     }
+    // Round base.
+    QPointF baseDir = ctrl - a;
+    double bl = std::hypot(baseDir.x(), baseDir.y());
+    if (bl > 1e-9) {
+        baseDir /= bl;
+    }
+    QPointF baseNrm(-baseDir.y(), baseDir.x());
+    for (int i = 1; i < 8; ++i) {
+        double a2 = kPi * i / 8;
+        path.lineTo(a + (-baseNrm * std::cos(a2) - baseDir * std::sin(a2)) * (w0 / 2));
+    }
     path.closeSubpath();
     return path;
 }
@@ -191,16 +202,21 @@ void Puppet::draw(QPainter& p, const Pose& pose) const {
     p.setTransform(rootTransform(pose, j) * base);
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    drawTail(p, pose, j);
+    // Lying down, a tail swept forward curls round in front of the body.
+    const bool tailInFront = pose.lieDown > 0.5 && pose.tailAng < 0;
+    if (!tailInFront) {
+        drawTail(p, pose, j);
+    }
+    // The far hind leg is behind the body in the three-quarter view.
+    drawHindLeg(p, pose, j, -1);
     if (pose.side > 0.5) {
-        drawHindLeg(p, pose, j, -1);
         drawFrontLeg(p, pose, j, -1);
     }
     drawBody(p, pose, j);
-    if (pose.side <= 0.5) {
-        drawHindLeg(p, pose, j, -1);
-    }
     drawHindLeg(p, pose, j, 1);
+    if (tailInFront) {
+        drawTail(p, pose, j);
+    }
     if (pose.side <= 0.5) {
         drawFrontLeg(p, pose, j, -1);
     }
@@ -290,7 +306,8 @@ void Puppet::drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int sid
     // Seen from the front the haunches sit either side of the hip; from the side both
     // sit at its back.
     const double sv = std::clamp(pose.side, 0.0, 1.0);
-    QPointF seat = j.hip + dir(j.bodyAng + 90) * (side * 0.6 * pose.hipR * (1 - sv)) +
+    const double spread = side < 0 ? 0.56 : 0.64;
+    QPointF seat = j.hip + dir(j.bodyAng + 90) * (side * spread * pose.hipR * (1 - sv)) +
                    dir(j.bodyAng + 90) * (-0.22 * pose.hipR * sv) +
                    dir(j.bodyAng) * (-0.36 * pose.hipR);
     QPointF flat = j.hip + QPointF(-0.15 * pose.hipR + side * 6, -0.32 * pose.hipR);
@@ -321,10 +338,9 @@ void Puppet::drawFrontLeg(QPainter& p, const Pose& pose, const Joints& j, int si
     QPointF paw(side < 0 ? pose.fLx : pose.fRx, (side < 0 ? pose.fLy : pose.fRy) + ry + 1.5);
     QColor c = (pose.side > 0.5 && side < 0) ? style_.coatShade : style_.coat;
     double w = style_.cat ? 27 : 37;
-    QPainterPath leg;
-    leg.moveTo(shoulder);
-    leg.lineTo(paw + QPointF(0, 6));
-    fill(p, strokeOf(leg, w), c);
+    // A leg that widens a little towards the paw.
+    QPointF foot = paw + QPointF(0, 6);
+    fill(p, tapered(shoulder, (shoulder + foot) / 2, foot, w * 0.92, w * 1.08), c);
     QColor pc = style_.pointed ? style_.coatShade : (style_.cat ? style_.cream : c);
     if (!style_.cat && style_.cream != style_.coat && style_.creamChest && style_.earSpot) {
         pc = style_.cream;
@@ -445,6 +461,16 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
             tuft.closeSubpath();
             fill(p, tuft, style_.coat);
         }
+    }
+    if (!cat && !style_.fluffy) {
+        // A little tuft of fur on the crown, tucked behind the head's outline.
+        QPainterPath tuft;
+        tuft.moveTo(t * 0.4 - 16, 56);
+        tuft.quadTo(t * 0.4 - 14, 80, t * 0.4 - 2, 78);
+        tuft.quadTo(t * 0.4 + 2, 88, t * 0.4 + 10, 76);
+        tuft.quadTo(t * 0.4 + 22, 78, t * 0.4 + 18, 56);
+        tuft.closeSubpath();
+        fill(p, tuft, style_.coat);
     }
     fill(p, head, style_.coat);
 

@@ -145,8 +145,8 @@ Pose PuppyClips::lying() {
     p.fRx = 90;
     p.hLx = -20;
     p.hRx = 6;
-    p.tailAng = -70;
-    p.tailCurl = 0.2;
+    p.tailAng = -84;
+    p.tailCurl = -0.3;
     p.side = 1;
     p.tongue = 0;
     return p;
@@ -242,14 +242,12 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.earR = 16;
         });
         t.key(5, sit).key(16, happy).key(24, with(crouch(), [](Pose& p) { p.happyEyes = 1; }));
-        t.key(34, jump(90), Ease::Out).key(46, crouch(), Ease::In);
-        t.key(58, jump(120), Ease::Out).key(64, with(jump(130), [](Pose& p) {
-                                                p.headTurn = -0.7;
-                                            }));
+        t.key(34, jump(64), Ease::Out).key(46, crouch(), Ease::In);
+        t.key(58, jump(78), Ease::Out).key(64, with(jump(84), [](Pose& p) { p.headTurn = -0.7; }));
         t.key(72, with(crouch(), [](Pose& p) { p.headTurn = -0.7; }), Ease::In);
-        t.key(84, with(jump(100), [](Pose& p) { p.headTurn = 0.9; }), Ease::Out);
-        t.key(92, with(jump(104), [](Pose& p) { p.headTurn = 0.6; }));
-        t.key(100, crouch(), Ease::In).key(114, jump(150), Ease::Out);
+        t.key(84, with(jump(70), [](Pose& p) { p.headTurn = 0.9; }), Ease::Out);
+        t.key(92, with(jump(74), [](Pose& p) { p.headTurn = 0.6; }));
+        t.key(100, crouch(), Ease::In).key(114, jump(72), Ease::Out);
         t.key(128, crouch(), Ease::In).key(142, happy).key(160, sit);
         out.push_back(withScript(onCanvas("PuppyVideo/excited.mov", 192, 14, 12, 512), [t](int f) {
             Pose p = t.at(f);
@@ -358,7 +356,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             .key(58, with(sit, [](Pose& p) { p.mouthOpen = 0.1; }), Ease::In);
         t.key(70, chew).key(126, chew).key(142, with(sit, [](Pose& p) { p.tongue = 1; }));
         t.key(158, sit);
-        auto fall = [](int f) { return QPointF(10, 560 - 0.5 * 0.9 * std::pow(f - 10, 2)); };
+        auto fall = [](int f) { return QPointF(10, 470 - 0.5 * 0.55 * std::pow(f - 10, 2)); };
         out.push_back(withScript(
             onCanvas("PuppyVideo/treat.mov", 192, 14, 12, 512),
             [t](int f) {
@@ -376,10 +374,10 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 }
                 QPointF mouth = pup.mouthPoint(pose);
                 QPointF c = fall(f);
-                double size = 44;
+                double size = 60;
                 if (f >= 48 || c.y() <= mouth.y() + 6) {
                     c = mouth + QPointF(0, 2);
-                    size = 44 * std::max(0.0, 1 - std::max(0, f - 70) / 36.0);
+                    size = 60 * std::max(0.0, 1 - std::max(0, f - 70) / 36.0);
                     if (size <= 1) {
                         return;
                     }
@@ -438,7 +436,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         const int first = alt ? 5 : 8;
         const int last = alt ? 191 : 186;
         const int idleFrame = alt ? 69 : 70;
-        const double reach = 168;
+        const double reach = 150;
         PoseTrack t;
         Pose sit = seated();
         Pose look = with(sit, [dir](Pose& p) {
@@ -463,7 +461,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
         t.key(first, sit).key(first + 14, look).key(first + 22, run(0, 1));
         t.key(first + 56, run(reach, 1), Ease::Linear).key(first + 66, pick);
         t.key(first + 74, run(reach, 1)).key(first + 78, run(reach, -1));
-        t.key(first + 124, run(0, -1), Ease::Linear).key(first + 128, run(0, 1));
+        t.key(first + 124, run(0, -1), Ease::Linear);
+        t.key(first + 128, with(run(0, -1), [](Pose& p) { p.facing = 1; }));
         t.key(first + 142, with(sit, [](Pose& p) { p.mouthOpen = 0.5; }));
         t.key(first + 156, look);
         auto ballAt = [=](int f, const Puppet& pup, const Pose& pose, bool& inMouth) -> QPointF {
@@ -529,8 +528,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.tongue = 0;
         });
         Pose beg = with(plead, [](Pose& p) {
-            p.fRx = 44;
-            p.fRy = 64;
+            p.fRx = 74;
+            p.fRy = 92;
             p.headTilt = 10;
             p.mouthOpen = 0.3;
         });
@@ -635,7 +634,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         t.key(52, watchL, Ease::In).key(64, crouch()).key(74, snap(-0.5, 70), Ease::Out);
         t.key(86, watchR, Ease::In).key(96, crouch()).key(104, snap(0.6, 50), Ease::Out);
         t.key(116, watchL, Ease::In).key(126, crouch()).key(134, snap(-0.3, 40), Ease::Out);
-        t.key(146, crouch(), Ease::In).key(160, snap(0, 90), Ease::Out);
+        t.key(146, crouch(), Ease::In).key(160, snap(0, 80), Ease::Out);
         t.key(172, sit, Ease::In);
         auto bubbleAt = [](const Bubble& b, int f) {
             double u = f - b.start;

@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
             }
             QString name = QString(c.file).replace('/', '-').remove('%');
             ContactSheet::make(c.file, frames).save(QString(argv[3]) + "/" + name + ".png");
+            frames.front().second.save(QString(argv[3]) + "/" + name + "-first.png");
         }
         return 0;
     }

@@ -1,7 +1,7 @@
 // Private memory of a process that has played every golden clip and every
 // kitten action once, each frame rendered into the desktop panel (410 x 282
-// points at pixel ratio 2). The argument is the shared cache's budget in MB
-// (the stage's default of 256 MB alone would exceed a 150 MB process).
+// points at pixel ratio 2), with the shared texture cache at the app's own
+// default budget. The figure to keep at most 150 MB is RssAnonMB.
 
 #include "scene/ClipTransitionTable.h"
 #include "scene/GoldenReferenceRig.h"
@@ -34,7 +34,6 @@ double rssAnonMegabytes() {
 }
 
 void BM_PlayEveryClipOnce(benchmark::State& state) {
-    stage::TextureCache::shared().setBudgetBytes(state.range(0) * 1024 * 1024);
     stage::Renderer renderer;
     renderer.setDevicePixelRatio(2);
     int frames = 0;
@@ -83,8 +82,10 @@ void BM_PlayEveryClipOnce(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
     state.counters["RssAnonMB"] = rssAnonMegabytes();
+    state.counters["budgetMB"] =
+        double(stage::TextureCache::shared().budgetBytes()) / (1024 * 1024);
     state.counters["cacheMB"] = double(stage::TextureCache::shared().usedBytes()) / (1024 * 1024);
 }
-BENCHMARK(BM_PlayEveryClipOnce)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlayEveryClipOnce)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -37,6 +38,7 @@ void BM_PlayEveryClipOnce(benchmark::State& state) {
     stage::Renderer renderer;
     renderer.setDevicePixelRatio(2);
     int frames = 0;
+    double peak = 0; // the most after any one clip or action
     for (auto _ : state) {
         auto scene = std::make_shared<stage::Scene>(QSizeF(410, 282));
         auto puppy = std::make_shared<GoldenReferenceRig>();
@@ -52,6 +54,7 @@ void BM_PlayEveryClipOnce(benchmark::State& state) {
                 ++frames;
             }
             puppy->showIdle(t);
+            peak = std::max(peak, rssAnonMegabytes());
         }
         for (int i = 0; i < 24 * 6; ++i, t += 1.0 / 24) {
             puppy->update(false, false, false, true, false, t, false, false, false, false, false,
@@ -78,10 +81,12 @@ void BM_PlayEveryClipOnce(benchmark::State& state) {
             }
             kitten->updateKittenRig(false, false, false, false, false, false, t, false, false,
                                     false);
+            peak = std::max(peak, rssAnonMegabytes());
         }
     }
     state.counters["frames"] = frames;
     state.counters["RssAnonMB"] = rssAnonMegabytes();
+    state.counters["peakRssAnonMB"] = peak;
     state.counters["budgetMB"] =
         double(stage::TextureCache::shared().budgetBytes()) / (1024 * 1024);
     state.counters["cacheMB"] = double(stage::TextureCache::shared().usedBytes()) / (1024 * 1024);

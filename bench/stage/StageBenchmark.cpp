@@ -192,7 +192,16 @@ ShaderPtr pixelShader(const UniformPtr& blink, const UniformPtr& closed) {
             const float b = in.floatUniform("u_blink");
             const float alpha = in.alpha();
             return [&own, &other, b, alpha](float u, float v) {
-                return lid(own, other, b, u, v, own.sample(u, v)) * alpha;
+                QVector4D colour = own.sample(u, v);
+                const float qx = (u - 0.4f) / 0.1f, qy = (v - 0.7f) / 0.08f;
+                const float mask = 1.0f - smoothstep(0.8f, 1.15f, qx * qx + qy * qy);
+                if (mask > 0 && b > 0) {
+                    const QVector4D open =
+                        own.sample(u, 0.7f + (v - 0.7f) / std::max(0.22f, 1 - b));
+                    const QVector4D shut = other.sample(u + 0.01f, v);
+                    colour = mix(colour, mix(open, shut, smoothstep(0.25f, 0.95f, b)), mask * b);
+                }
+                return colour * alpha;
             };
         },
         {blink, closed});

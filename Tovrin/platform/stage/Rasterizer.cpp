@@ -223,17 +223,15 @@ void Rasterizer::rasterQuad(const Vertex& a, const Vertex& b, const Vertex& c, c
 // Shading a run into a buffer, then over the target.
 template <typename Shade> auto Rasterizer::runShader(Shade&& shade, float opacity) const {
     const uint32_t op = static_cast<uint32_t>(std::clamp(opacity, 0.0f, 1.0f) * 255.0f + 0.5f);
-    return [this, shade, op,
-            run = std::vector<uint32_t>(static_cast<size_t>(std::max(1, m_clip.width())))](
-               uint32_t* line, const ShaderSpan& span) mutable {
+    return [this, shade, op](uint32_t* line, const ShaderSpan& span) {
         if (op == 0) {
             return;
         }
-        if (run.size() < static_cast<size_t>(span.count)) {
-            run.resize(static_cast<size_t>(span.count));
+        if (m_run.size() < static_cast<size_t>(span.count)) {
+            m_run.resize(static_cast<size_t>(span.count));
         }
-        shade(span, run.data());
-        const uint32_t* src = run.data();
+        uint32_t* src = m_run.data();
+        shade(span, src);
         if (op == 255) {
             for (int i = 0; i < span.count; ++i) {
                 blendOver(line[i], src[i]);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace stage {
 
@@ -60,6 +61,7 @@ private:
 
     QImage& m_target;
     QRect m_clip;
+    mutable std::vector<uint32_t> m_run; // one run's shaded pixels
 };
 
 } // namespace stage

@@ -70,7 +70,8 @@ public:
     bool isMix() const { return static_cast<bool>(m_mix); }
     // The layers of a mix shader for these inputs (empty for other shaders).
     std::vector<MixLayer> mixLayers(const ShaderInputs& inputs) const;
-    // The per-pixel function; mix shaders get one built from their layers.
+    // The per-pixel function; mix shaders get one built from their layers,
+    // span shaders one that shades a run of one pixel.
     PixelFunction pixelFunction(const ShaderInputs& inputs) const;
     // The span function; pixel shaders get one that calls their pixel
     // function for each pixel, mix shaders one built from their layers.

@@ -319,7 +319,7 @@ stage::ShaderPtr makeEntryShader(const stage::UniformPtr& blend, const stage::Un
         Coverage actionCoverage;
     };
     auto state = std::make_shared<State>();
-    auto program = [state](const stage::ShaderInputs& inputs) -> stage::Shader::PixelFunction {
+    auto program = [state](const stage::ShaderInputs& inputs) -> stage::Shader::SpanFunction {
         const stage::TexturePtr entryTexture = inputs.spriteTexture();
         const stage::TexturePtr actionTexture = inputs.textureUniform(QStringLiteral("u_action"));
         state->field.load(inputs.textureUniform(QStringLiteral("u_flow")));
@@ -343,36 +343,42 @@ stage::ShaderPtr makeEntryShader(const stage::UniformPtr& blend, const stage::Un
         }
         auto entry = std::make_shared<PictureSampler>(entryTexture);
         auto actionFrame = std::make_shared<PictureSampler>(actionTexture);
-        // The inputs keep the pictures alive while the pixel function runs;
+        // The inputs keep the pictures alive while the span function runs;
         // the shared pointers keep the helpers.
         return [state, reach, entry, actionFrame, w, alpha, field = &state->field,
                 cells = reach->data(), entrySampler = entry.get(),
-                actionSampler = actionFrame.get()](float u, float v) {
-            const int cx = std::clamp(int(u * Coverage::cells), 0, Coverage::cells - 1);
-            const int cy = std::clamp(int(v * Coverage::cells), 0, Coverage::cells - 1);
-            if (!cells[cy * Coverage::cells + cx]) {
-                return QVector4D();
+                actionSampler = actionFrame.get()](const stage::ShaderSpan& span, quint32* out) {
+            const bool flows = field->width > 0;
+            for (int i = 0; i < span.count; ++i) {
+                const float u = span.uAt(i), v = span.vAt(i);
+                const int cx = std::clamp(int(u * Coverage::cells), 0, Coverage::cells - 1);
+                const int cy = std::clamp(int(v * Coverage::cells), 0, Coverage::cells - 1);
+                if (!cells[cy * Coverage::cells + cx]) {
+                    out[i] = 0;
+                    continue;
+                }
+                float idleX = 0, idleY = 0, actionX = 0, actionY = 0;
+                if (flows) {
+                    const int tx =
+                        std::clamp(int(u * FlowField::tableSize), 0, FlowField::tableSize - 1);
+                    const int ty =
+                        std::clamp(int(v * FlowField::tableSize), 0, FlowField::tableSize - 1);
+                    const float* flowCell =
+                        &field->table[(std::size_t(ty) * FlowField::tableSize + tx) * 4];
+                    idleX = flowCell[0];
+                    idleY = flowCell[1];
+                    actionX = flowCell[2];
+                    actionY = flowCell[3];
+                }
+                const QVector4D idleColour = entrySampler->sample(u - w * idleX, v - w * idleY);
+                const QVector4D actionColour =
+                    actionSampler->sample(u - (1.0f - w) * actionX, v - (1.0f - w) * actionY);
+                out[i] = stage::packPremultiplied((idleColour + (actionColour - idleColour) * w) *
+                                                  alpha);
             }
-            float idleX = 0, idleY = 0, actionX = 0, actionY = 0;
-            if (field->width > 0) {
-                const int tx =
-                    std::clamp(int(u * FlowField::tableSize), 0, FlowField::tableSize - 1);
-                const int ty =
-                    std::clamp(int(v * FlowField::tableSize), 0, FlowField::tableSize - 1);
-                const float* flowCell =
-                    &field->table[(std::size_t(ty) * FlowField::tableSize + tx) * 4];
-                idleX = flowCell[0];
-                idleY = flowCell[1];
-                actionX = flowCell[2];
-                actionY = flowCell[3];
-            }
-            const QVector4D idleColour = entrySampler->sample(u - w * idleX, v - w * idleY);
-            const QVector4D actionColour =
-                actionSampler->sample(u - (1.0f - w) * actionX, v - (1.0f - w) * actionY);
-            return (idleColour + (actionColour - idleColour) * w) * alpha;
         };
     };
-    return stage::Shader::make(program, {blend, action, flow});
+    return stage::Shader::makeSpan(program, {blend, action, flow});
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Private memory of a process that has played every golden clip and every
 // kitten action once, each frame rendered into the desktop panel (410 x 282
-// points at pixel ratio 2). The argument is the shared cache's budget in MB
-// (the stage's default of 256 MB alone would exceed a 150 MB process).
+// points at pixel ratio 2), with the shared texture cache at the app's own
+// default budget. The figure to keep at most 150 MB is RssAnonMB.
 
 #include "scene/ClipTransitionTable.h"
 #include "scene/GoldenReferenceRig.h"
@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -34,10 +35,10 @@ double rssAnonMegabytes() {
 }
 
 void BM_PlayEveryClipOnce(benchmark::State& state) {
-    stage::TextureCache::shared().setBudgetBytes(state.range(0) * 1024 * 1024);
     stage::Renderer renderer;
     renderer.setDevicePixelRatio(2);
     int frames = 0;
+    double peak = 0; // the most after any one clip or action
     for (auto _ : state) {
         auto scene = std::make_shared<stage::Scene>(QSizeF(410, 282));
         auto puppy = std::make_shared<GoldenReferenceRig>();
@@ -53,6 +54,7 @@ void BM_PlayEveryClipOnce(benchmark::State& state) {
                 ++frames;
             }
             puppy->showIdle(t);
+            peak = std::max(peak, rssAnonMegabytes());
         }
         for (int i = 0; i < 24 * 6; ++i, t += 1.0 / 24) {
             puppy->update(false, false, false, true, false, t, false, false, false, false, false,
@@ -79,12 +81,16 @@ void BM_PlayEveryClipOnce(benchmark::State& state) {
             }
             kitten->updateKittenRig(false, false, false, false, false, false, t, false, false,
                                     false);
+            peak = std::max(peak, rssAnonMegabytes());
         }
     }
     state.counters["frames"] = frames;
     state.counters["RssAnonMB"] = rssAnonMegabytes();
+    state.counters["peakRssAnonMB"] = peak;
+    state.counters["budgetMB"] =
+        double(stage::TextureCache::shared().budgetBytes()) / (1024 * 1024);
     state.counters["cacheMB"] = double(stage::TextureCache::shared().usedBytes()) / (1024 * 1024);
 }
-BENCHMARK(BM_PlayEveryClipOnce)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlayEveryClipOnce)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

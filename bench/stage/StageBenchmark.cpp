@@ -158,13 +158,34 @@ BENCHMARK(BM_CrossFadeGeneralPath)->Unit(benchmark::kMillisecond);
 
 // A per-pixel shader over a 256 x 256 point (512 x 512 pixel) sprite: two
 // samples of its texture, one of a second texture, smoothsteps and a mix,
-// like an eyelid or tail shader.
-void BM_PixelShader(benchmark::State& state) {
-    using namespace stage::shadermath;
-    auto scene = panelScene();
-    auto blink = Uniform::makeFloat("u_blink", 0.6f);
-    auto closed = Uniform::makeTexture("u_closed", Texture::fromImage(frameImage(384, 256, 4)));
-    auto shader = Shader::make(
+// like an eyelid or tail shader. The same shader as a span shader (a run of
+// pixels per call, the usual way to write one) and as a pixel function (one
+// call per pixel).
+namespace eyelid {
+
+using namespace stage::shadermath;
+
+constexpr float centreU = 0.4f, centreV = 0.7f, radiusU = 0.1f, radiusV = 0.08f;
+
+inline float maskDistance(float u, float v) {
+    const float qx = (u - centreU) / radiusU, qy = (v - centreV) / radiusV;
+    return qx * qx + qy * qy;
+}
+
+// The lid over `colour` where the mask reaches.
+inline QVector4D lid(const Sampler& own, const Sampler& other, float b, float u, float v,
+                     QVector4D colour) {
+    const float mask = 1.0f - smoothstep(0.8f, 1.15f, maskDistance(u, v));
+    if (mask > 0 && b > 0) {
+        const QVector4D open = own.sample(u, centreV + (v - centreV) / std::max(0.22f, 1 - b));
+        const QVector4D shut = other.sample(u + 0.01f, v);
+        colour = mix(colour, mix(open, shut, smoothstep(0.25f, 0.95f, b)), mask * b);
+    }
+    return colour;
+}
+
+ShaderPtr pixelShader(const UniformPtr& blink, const UniformPtr& closed) {
+    return Shader::make(
         [](const ShaderInputs& in) {
             const Sampler& own = in.texture();
             const Sampler& other = in.sampler("u_closed");
@@ -184,16 +205,50 @@ void BM_PixelShader(benchmark::State& state) {
             };
         },
         {blink, closed});
+}
+
+ShaderPtr spanShader(const UniformPtr& blink, const UniformPtr& closed) {
+    return Shader::makeSpan(
+        [](const ShaderInputs& in) {
+            const Sampler& own = in.texture();
+            const Sampler& other = in.sampler("u_closed");
+            const float b = in.floatUniform("u_blink");
+            const float alpha = in.alpha();
+            return [&own, &other, b, alpha](const ShaderSpan& span, uint32_t* out) {
+                own.sampleSpan(span, out);
+                for (int i = 0; i < span.count; ++i) {
+                    const float u = span.uAt(i), v = span.vAt(i);
+                    // Outside the mask's ellipse the texture shows as it is.
+                    if (b > 0 && maskDistance(u, v) < 1.15f) {
+                        const QVector4D colour = unpackPremultiplied(out[i]);
+                        out[i] = packPremultiplied(lid(own, other, b, u, v, colour) * alpha);
+                    } else if (alpha < 1) {
+                        out[i] = packPremultiplied(unpackPremultiplied(out[i]) * alpha);
+                    }
+                }
+            };
+        },
+        {blink, closed});
+}
+
+} // namespace eyelid
+
+// Arg 1: the span shader; arg 0: the pixel function.
+void BM_PixelShader(benchmark::State& state) {
+    auto scene = panelScene();
+    auto blink = Uniform::makeFloat("u_blink", 0.6f);
+    auto closed = Uniform::makeTexture("u_closed", Texture::fromImage(frameImage(384, 256, 4)));
     auto sprite = SpriteNode::create(Texture::fromImage(frameImage(384, 256, 3)), QSizeF(256, 256));
     sprite->setPosition(205, 141);
-    sprite->setShader(shader);
+    sprite->setShader(state.range(0) != 0 ? eyelid::spanShader(blink, closed)
+                                          : eyelid::pixelShader(blink, closed));
     scene->addChild(sprite);
     const Renderer renderer = panelRenderer();
     for (auto _ : state) {
         benchmark::DoNotOptimize(renderer.renderScene(*scene));
     }
 }
-BENCHMARK(BM_PixelShader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixelShader)->Arg(1)->Arg(0)->ArgName("span")->Unit(benchmark::kMillisecond);
 
 // A warped 8 x 12 grid over a 300 x 200 point sprite with a breathing offset.
 void BM_WarpGrid(benchmark::State& state) {

@@ -329,11 +329,11 @@ private:
                 drawMix(*shader, inputs, uvToDevice);
                 return;
             }
-            const Shader::PixelFunction fn = shader->pixelFunction(inputs);
+            const Shader::SpanFunction fn = shader->spanFunction(inputs);
             if (!fn) {
                 return;
             }
-            rasterize(sprite, uvToDevice, fn, 1.0f);
+            drawRuns(sprite, uvToDevice, fn, 1.0f);
             return;
         }
         if (aligned) {
@@ -362,11 +362,7 @@ private:
                 [&](float u, float v) { return applyTint(sampler.sample(u, v), tint); },
                 item.alpha);
         } else {
-            forEachTriangle(sprite, uvToDevice,
-                            [&](const Rasterizer::Vertex& a, const Rasterizer::Vertex& b,
-                                const Rasterizer::Vertex& c) {
-                                Rasterizer(m_target).drawTriangle(a, b, c, sampler, item.alpha);
-                            });
+            drawRuns(sprite, uvToDevice, sampler, item.alpha);
         }
     }
 
@@ -420,6 +416,26 @@ private:
                 output(v00, v11, v01);
             }
         }
+    }
+
+    // A sprite's triangles shaded a run of a row at a time; an unwarped
+    // sprite as one quad, so its rows are single runs.
+    template <typename Shade>
+    void drawRuns(const SpriteNode& sprite, const QTransform& uvToDevice, const Shade& shade,
+                  float opacity) {
+        Rasterizer rasterizer(m_target);
+        if (!sprite.warpGeometry()) {
+            const auto vertex = [&](qreal u, qreal v) {
+                return Rasterizer::Vertex{uvToDevice.map(QPointF(u, v)), QPointF(u, v)};
+            };
+            rasterizer.drawQuad(vertex(0, 0), vertex(1, 0), vertex(1, 1), vertex(0, 1), shade,
+                                opacity);
+            return;
+        }
+        forEachTriangle(
+            sprite, uvToDevice,
+            [&](const Rasterizer::Vertex& a, const Rasterizer::Vertex& b,
+                const Rasterizer::Vertex& c) { rasterizer.drawTriangle(a, b, c, shade, opacity); });
     }
 
     void rasterize(const SpriteNode& sprite, const QTransform& uvToDevice,

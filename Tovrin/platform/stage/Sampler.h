@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/stage/ShaderSpan.h"
+
 #include <QImage>
 #include <QVector4D>
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace stage {
 
@@ -25,6 +28,12 @@ public:
     QVector4D sample(float u, float v) const;
     // The same sample packed as a premultiplied ARGB32 pixel.
     uint32_t samplePacked(float u, float v) const;
+    // samplePacked at every pixel of a run, into out[0 .. span.count).
+    // Along a row (dv == 0) the vertical taps are found once, and the
+    // horizontal taps are kept for the next run with the same u, du and
+    // count (the next row of a sprite that is only scaled and moved), so a
+    // sampler is not to be shared between threads.
+    void sampleSpan(const ShaderSpan& span, uint32_t* out) const;
     // The two pixels and the weight (0 to 256) of one axis of a sample;
     // samplePacked(u, v) is blend(tapX(u), tapY(v)). Lets pictures scaled
     // along the axes reuse the taps of a column or row.
@@ -41,7 +50,16 @@ public:
     QVector4D texel(int x, int yFromTop) const;
 
 private:
+    struct ColumnTaps {
+        double u = 0;
+        double du = 0;
+        std::vector<int> x0; // x1 is x0 + 1 where the weight is not 0
+        std::vector<uint32_t> weight;
+    };
+    const ColumnTaps& columnTaps(const ShaderSpan& span) const;
+
     QImage m_image; // keeps the pixels alive
+    mutable ColumnTaps m_columns;
     const uchar* m_bits = nullptr;
     qsizetype m_stride = 0;
     int m_width = 0;
@@ -66,14 +84,15 @@ inline Sampler::Tap Sampler::tapY(float v) const {
             static_cast<uint32_t>((y - static_cast<float>(y0)) * 256.0f + 0.5f)};
 }
 
-inline uint32_t Sampler::blend(const Tap& tx, const Tap& ty) const {
-    const auto* row0 = reinterpret_cast<const uint32_t*>(m_bits + ty.i0 * m_stride);
-    const auto* row1 = reinterpret_cast<const uint32_t*>(m_bits + ty.i1 * m_stride);
-    const uint32_t p00 = row0[tx.i0], p10 = row0[tx.i1], p01 = row1[tx.i0], p11 = row1[tx.i1];
+namespace detail {
+
+// Bilinear blend of four pixels with weights 0 to 256: exact 8.8 fixed point
+// per axis, rounded once at the end.
+inline uint32_t blendFour(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t wx,
+                          uint32_t wy) {
     if (p00 == p10 && p00 == p01 && p00 == p11) {
         return p00;
     }
-    const uint32_t wx = tx.weight, wy = ty.weight;
     // Red/blue and alpha/green pairs interpolated together, 8.8 fixed point.
     auto lerp2 = [](uint32_t a, uint32_t b, uint32_t w) -> uint64_t {
         const uint64_t arb = a & 0x00ff00ffu, ag = (a >> 8) & 0x00ff00ffu;
@@ -92,6 +111,15 @@ inline uint32_t Sampler::blend(const Tap& tx, const Tap& ty) const {
         return static_cast<uint32_t>((value + 32768) >> 16);
     };
     return (lane(48) << 24) | (lane(16) << 16) | (lane(32) << 8) | lane(0);
+}
+
+} // namespace detail
+
+inline uint32_t Sampler::blend(const Tap& tx, const Tap& ty) const {
+    const auto* row0 = reinterpret_cast<const uint32_t*>(m_bits + ty.i0 * m_stride);
+    const auto* row1 = reinterpret_cast<const uint32_t*>(m_bits + ty.i1 * m_stride);
+    return detail::blendFour(row0[tx.i0], row0[tx.i1], row1[tx.i0], row1[tx.i1], tx.weight,
+                             ty.weight);
 }
 
 inline uint32_t Sampler::samplePacked(float u, float v) const {

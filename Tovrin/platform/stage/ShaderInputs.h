@@ -16,8 +16,8 @@ namespace stage {
 // What a shader sees while one sprite is drawn: its uniforms by name, the
 // sprite's own texture ("u_texture"), and the alpha of the node's colour mix
 // (the node's alpha times its ancestors'). Samplers and their pictures stay
-// alive as long as the inputs, so a pixel function may keep references to
-// them.
+// alive as long as the inputs, so a pixel or span function may keep
+// references to them.
 class ShaderInputs {
 public:
     ShaderInputs(TexturePtr spriteTexture, const std::vector<UniformPtr>& uniforms, float alpha);

@@ -164,6 +164,108 @@ TEST(Shader, CrossFadeFastPathMatchesTheGeneralPath) {
     }
 }
 
+TEST(Shader, SpanShaderDrawsWhatThePixelFunctionDraws) {
+    // One shader written both ways: its texture sampled at the coordinate,
+    // tinted by the coordinate itself. Every placement must give the same
+    // pixels, whole rows (scaled, moved, mirrored) and triangle runs
+    // (rotated, warped) alike, up to the texture's clamped right and top edges.
+    auto texture = Texture::fromImage(patterned(37, 23, 3));
+    auto pixel = Shader::make([](const ShaderInputs& in) {
+        const Sampler& own = in.texture();
+        const float alpha = in.alpha();
+        return [&own, alpha](float u, float v) {
+            return (own.sample(u, v) * 0.75f + QVector4D(u, v, 0, 1) * 0.25f) * alpha;
+        };
+    });
+    auto span = Shader::makeSpan([](const ShaderInputs& in) {
+        const Sampler& own = in.texture();
+        const float alpha = in.alpha();
+        return [&own, alpha](const ShaderSpan& s, uint32_t* out) {
+            own.sampleSpan(s, out);
+            for (int i = 0; i < s.count; ++i) {
+                const QVector4D tint(s.uAt(i), s.vAt(i), 0, 1);
+                out[i] =
+                    packPremultiplied((unpackPremultiplied(out[i]) * 0.75f + tint * 0.25f) * alpha);
+            }
+        };
+    });
+    struct Placement {
+        const char* name;
+        QSizeF size;
+        QPointF position;
+        qreal xScale;
+        qreal rotation;
+        qreal alpha;
+        bool warped;
+    };
+    const Placement placements[] = {
+        {"scaled up", {181.3, 97.6}, {60.25, 40.7}, 1, 0, 1, false},
+        {"scaled down", {21.4, 13.2}, {30.6, 20.1}, 1, 0, 0.6, false},
+        {"mirrored", {120, 80}, {100.5, 60.3}, -1, 0, 1, false},
+        {"rotated", {120, 80}, {100, 60}, 1, 0.4, 0.9, false},
+        {"warped", {150, 100}, {100, 60}, 1, 0, 1, true},
+    };
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.name);
+        QImage pictures[2];
+        for (int k = 0; k < 2; ++k) {
+            auto scene = std::make_shared<Scene>(QSizeF(200, 120));
+            auto sprite = SpriteNode::create(texture, p.size);
+            sprite->setPosition(p.position);
+            sprite->setXScale(p.xScale);
+            sprite->setZRotation(p.rotation);
+            sprite->setAlpha(p.alpha);
+            sprite->setShader(k == 0 ? pixel : span);
+            if (p.warped) {
+                std::vector<QPointF> src, dst;
+                for (int r = 0; r <= 3; ++r) {
+                    for (int c = 0; c <= 4; ++c) {
+                        const QPointF q(c / 4.0, r / 3.0);
+                        src.push_back(q);
+                        dst.push_back(q + QPointF(0.03 * std::sin(q.y() * 3), 0.02 * q.x()));
+                    }
+                }
+                sprite->setWarpGeometry(std::make_shared<WarpGeometryGrid>(4, 3, src, dst));
+            }
+            scene->addChild(sprite);
+            Renderer renderer;
+            renderer.setDevicePixelRatio(2);
+            pictures[k] = renderer.renderScene(*scene);
+        }
+        EXPECT_LE(maxChannelDifference(pictures[0], pictures[1]), 1);
+        QImage blank(pictures[0].size(), pictures[0].format());
+        blank.fill(0);
+        EXPECT_GT(maxChannelDifference(pictures[0], blank), 100); // the sprite is there
+    }
+}
+
+TEST(Shader, SampledRunsMatchSingleSamples) {
+    // Runs along a row (one vertical tap, shared horizontal taps), the same
+    // run again, a slanted run and a one-pixel-wide picture, each against
+    // samplePacked at every pixel, edges clamped.
+    const QImage picture = patterned(19, 11, 4);
+    const Sampler sampler(picture);
+    const Sampler narrow(patterned(1, 5, 5));
+    struct Run {
+        const Sampler* sampler;
+        ShaderSpan span;
+    };
+    const Run runs[] = {
+        {&sampler, {-0.05, 0.37, 1.1 / 40, 0, 40}}, {&sampler, {-0.05, 0.71, 1.1 / 40, 0, 40}},
+        {&sampler, {0.013, 0.5, 0.9 / 7, 0, 7}},    {&sampler, {0.2, 1.02, 0.01, -0.03, 33}},
+        {&narrow, {0.1, 0.4, 0.05, 0, 12}},
+    };
+    for (const Run& run : runs) {
+        std::vector<uint32_t> out(static_cast<size_t>(run.span.count));
+        run.sampler->sampleSpan(run.span, out.data());
+        for (int i = 0; i < run.span.count; ++i) {
+            EXPECT_EQ(out[static_cast<size_t>(i)],
+                      run.sampler->samplePacked(run.span.uAt(i), run.span.vAt(i)))
+                << "pixel " << i << " of the run at v " << run.span.v;
+        }
+    }
+}
+
 TEST(WarpGrid, MovesAKnownPixelWhereExpected) {
     // White picture with a red block at its centre.
     QImage picture = solidImage(64, 64, Qt::white);

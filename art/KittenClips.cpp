@@ -13,11 +13,6 @@ namespace {
 
 using Ease = PoseTrack::Ease;
 
-template <typename F> Pose with(Pose p, F f) {
-    f(p);
-    return p;
-}
-
 using Props = std::function<void(QPainter&, int, const Puppet&, const Pose&, bool)>;
 
 Pose crouch() {
@@ -407,18 +402,8 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                             return p;
                         }),
              [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                 double a = window(f, 4, 18, 146, 160);
-                 if (a <= 0) {
-                     return;
-                 }
-                 p.setOpacity(a);
-                 double level = 1 - 0.5 * ramp(f, 50, 130);
-                 if (front) {
-                     PropPainter::bowlFront(p, kBowl, kBowlScale, true);
-                 } else {
-                     PropPainter::bowlBack(p, kBowl, kBowlScale, true, level, f / 24.0);
-                 }
-                 p.setOpacity(1);
+                 PropPainter::fadingBowl(p, front, window(f, 4, 18, 146, 160), kBowl, kBowlScale,
+                                         true, 1 - 0.5 * ramp(f, 50, 130), f / 24.0);
              });
     }
 

@@ -13,11 +13,6 @@ namespace {
 
 using Ease = PoseTrack::Ease;
 
-template <typename F> Pose with(Pose p, F f) {
-    f(p);
-    return p;
-}
-
 // The clip's exit: the last frames ease into the idle loop so that frame `last` is idle
 // frame `idleFrame`; later frames continue the loop.
 Pose exitToIdle(const Pose& p, int f, int last, int idleFrame, int blend = 18) {
@@ -415,18 +410,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 return exitToIdle(p, f, 178, 55);
             },
             [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                double a = window(f, 16, 30, 152, 166);
-                if (a <= 0) {
-                    return;
-                }
-                p.setOpacity(a);
-                double level = 1 - 0.5 * ramp(f, 60, 136);
-                if (front) {
-                    PropPainter::bowlFront(p, kBowl, kBowlScale, true);
-                } else {
-                    PropPainter::bowlBack(p, kBowl, kBowlScale, true, level, f / 24.0);
-                }
-                p.setOpacity(1);
+                PropPainter::fadingBowl(p, front, window(f, 16, 30, 152, 166), kBowl, kBowlScale,
+                                        true, 1 - 0.5 * ramp(f, 60, 136), f / 24.0);
             }));
     }
 
@@ -771,19 +756,10 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 return exitToIdle(p, f, 240, 61, 16);
             },
             [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                double a = window(f, 0, 10, 216, 230);
-                if (a <= 0) {
-                    return;
-                }
-                double e = f / 24.0;
-                double remaining = clamp01(1 - (e - 3) * 0.25);
-                p.setOpacity(a);
-                if (front) {
-                    PropPainter::bowlFront(p, kBowl, kBowlScale, false);
-                } else {
-                    PropPainter::bowlBack(p, kBowl, kBowlScale, false, remaining, e);
-                }
-                p.setOpacity(1);
+                // The bowl empties over four seconds from the third on.
+                const double e = f / 24.0;
+                PropPainter::fadingBowl(p, front, window(f, 0, 10, 216, 230), kBowl, kBowlScale,
+                                        false, clamp01(1 - (e - 3) * 0.25), e);
             }));
     }
 

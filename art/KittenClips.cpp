@@ -62,23 +62,14 @@ Pose lying() {
 // idle loop's frames one for one.
 std::function<Pose(int)> actionPose(const KittenClips::Action& a, std::function<Pose(int)> script) {
     return [a, script](int f) {
-        if (a.rephaseFrame >= 0 && f >= a.rephaseFrame) {
-            return KittenClips::idle(
-                wrap(a.idleAtRephase + f - a.rephaseFrame, KittenClips::kIdleLoop));
-        }
         Pose p = script(f);
         const int in = 12;
         if (f < in) {
             p = Pose::mix(KittenClips::idle(a.entryIdle + f), p, smooth(double(f) / in));
         }
         if (a.rephaseFrame >= 0) {
-            const int blend = 18;
-            double t = double(f - (a.rephaseFrame - blend)) / blend;
-            if (t > 0) {
-                Pose id = KittenClips::idle(
-                    wrap(a.idleAtRephase - (a.rephaseFrame - f), KittenClips::kIdleLoop));
-                p = Pose::mix(p, id, smooth(t));
-            }
+            p = ClipScript::exitToLoop(p, f, a.rephaseFrame, a.idleAtRephase, 18,
+                                       KittenClips::kIdleLoop, KittenClips::idle);
         }
         return p;
     };

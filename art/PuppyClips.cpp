@@ -16,14 +16,7 @@ using Ease = PoseTrack::Ease;
 // The clip's exit: the last frames ease into the idle loop so that frame `last` is idle
 // frame `idleFrame`; later frames continue the loop.
 Pose exitToIdle(const Pose& p, int f, int last, int idleFrame, int blend = 18) {
-    if (f >= last) {
-        return PuppyClips::idle(wrap(idleFrame + f - last, 120));
-    }
-    double t = double(f - (last - blend)) / blend;
-    if (t <= 0) {
-        return p;
-    }
-    return Pose::mix(p, PuppyClips::idle(wrap(idleFrame - (last - f), 120)), smooth(t));
+    return ClipScript::exitToLoop(p, f, last, idleFrame, blend, 120, PuppyClips::idle);
 }
 
 // Trotting steps while the root travels; amount 0..1.

@@ -98,6 +98,19 @@ Pose sniffing() {
     });
 }
 
+// Seated, leaning down with the head in the bowl beside the paws (drinking, eating).
+Pose headInBowl() {
+    return with(PuppyClips::seated(), [](Pose& p) {
+        p.hipY = 66;
+        p.bodyAng = 30;
+        p.neckAng = 118;
+        p.neckLen = 62;
+        p.headTilt = 34;
+        p.headTurn = 0.5;
+        p.fRx = 40;
+    });
+}
+
 // Bowl rim centre on the canvas, relative to the root: the scene's bowl point.
 const QPointF kBowl(81, 42);
 constexpr double kBowlScale = 0.86;
@@ -378,16 +391,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
     {
         PoseTrack t;
         Pose sit = seated();
-        Pose drink = with(sit, [](Pose& p) {
-            p.hipY = 66;
-            p.bodyAng = 30;
-            p.neckAng = 118;
-            p.neckLen = 62;
-            p.headTilt = 34;
-            p.headTurn = 0.5;
+        Pose drink = with(headInBowl(), [](Pose& p) {
             p.eyeOpen = 0.5;
             p.lookY = -1;
-            p.fRx = 40;
             p.tongue = 0.6;
             p.mouthOpen = 0.2;
         });
@@ -714,16 +720,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
     {
         PoseTrack t;
         Pose sit = seated();
-        Pose eat = with(sit, [](Pose& p) {
-            p.hipY = 66;
-            p.bodyAng = 30;
-            p.neckAng = 118;
-            p.neckLen = 62;
-            p.headTilt = 34;
-            p.headTurn = 0.5;
+        Pose eat = with(headInBowl(), [](Pose& p) {
             p.eyeOpen = 0;
             p.happyEyes = 1;
-            p.fRx = 40;
             p.tongue = 0;
         });
         Pose lookBowl = with(sit, [](Pose& p) {

@@ -1,5 +1,6 @@
 #include "ClipScript.h"
 
+#include "Motion.h"
 #include "Puppet.h"
 
 #include <QPainter>
@@ -30,4 +31,16 @@ QImage ClipScript::render(const Puppet& puppet, int frame) const {
     }
     p.end();
     return img;
+}
+
+Pose ClipScript::exitToLoop(const Pose& p, int f, int last, int loopFrame, int blend,
+                            int loopLength, const std::function<Pose(double)>& loop) {
+    if (f >= last) {
+        return loop(motion::wrap(loopFrame + f - last, loopLength));
+    }
+    double t = double(f - (last - blend)) / blend;
+    if (t <= 0) {
+        return p;
+    }
+    return Pose::mix(p, loop(motion::wrap(loopFrame - (last - f), loopLength)), motion::smooth(t));
 }

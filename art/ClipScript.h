@@ -25,6 +25,12 @@ struct ClipScript {
     // Props behind (front false) and in front of (front true) the pet.
     std::function<void(QPainter&, int, const Puppet&, const Pose&, bool)> props;
 
+    // A clip's exit into a looping clip: the `blend` frames before `last` ease from p
+    // into the loop so that frame `last` is loop frame `loopFrame`; from `last` on the
+    // frames are the loop's, one for one.
+    static Pose exitToLoop(const Pose& p, int f, int last, int loopFrame, int blend, int loopLength,
+                           const std::function<Pose(double)>& loop);
+
     bool isSequence() const { return file.contains('%'); }
     QString framePath(int frame) const;
     QImage render(const Puppet& puppet, int frame) const;

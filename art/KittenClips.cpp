@@ -13,11 +13,6 @@ namespace {
 
 using Ease = PoseTrack::Ease;
 
-template <typename F> Pose with(Pose p, F f) {
-    f(p);
-    return p;
-}
-
 using Props = std::function<void(QPainter&, int, const Puppet&, const Pose&, bool)>;
 
 Pose crouch() {
@@ -67,23 +62,14 @@ Pose lying() {
 // idle loop's frames one for one.
 std::function<Pose(int)> actionPose(const KittenClips::Action& a, std::function<Pose(int)> script) {
     return [a, script](int f) {
-        if (a.rephaseFrame >= 0 && f >= a.rephaseFrame) {
-            return KittenClips::idle(
-                wrap(a.idleAtRephase + f - a.rephaseFrame, KittenClips::kIdleLoop));
-        }
         Pose p = script(f);
         const int in = 12;
         if (f < in) {
             p = Pose::mix(KittenClips::idle(a.entryIdle + f), p, smooth(double(f) / in));
         }
         if (a.rephaseFrame >= 0) {
-            const int blend = 18;
-            double t = double(f - (a.rephaseFrame - blend)) / blend;
-            if (t > 0) {
-                Pose id = KittenClips::idle(
-                    wrap(a.idleAtRephase - (a.rephaseFrame - f), KittenClips::kIdleLoop));
-                p = Pose::mix(p, id, smooth(t));
-            }
+            p = ClipScript::exitToLoop(p, f, a.rephaseFrame, a.idleAtRephase, 18,
+                                       KittenClips::kIdleLoop, KittenClips::idle);
         }
         return p;
     };
@@ -160,6 +146,10 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
         c.props = std::move(props);
         out.push_back(c);
     };
+    // An action's movie: its script eased in from and out into the idle loop.
+    auto makeAction = [&](const Action& a, std::function<Pose(int)> script, Props props = nullptr) {
+        make(a.movie, a.frames, actionPose(a, std::move(script)), std::move(props));
+    };
 
     make("kitten-idle", 120, [](int f) { return idle(f); });
 
@@ -183,14 +173,14 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.fRx = 16;
         });
         t.key(0, sit).key(26, scratch).key(150, scratch).key(168, sit);
-        make(A[0].movie, A[0].frames, actionPose(A[0], [t](int f) {
-                 Pose p = t.at(f);
-                 double w = window(f, 26, 30, 146, 150);
-                 p.hRy += 14 * wave(f, 4) * w;
-                 p.hRx += 6 * wave(f, 4, 0.25) * w;
-                 p.headTilt += 3 * wave(f, 4) * w;
-                 return p;
-             }));
+        makeAction(A[0], [t](int f) {
+            Pose p = t.at(f);
+            double w = window(f, 26, 30, 146, 150);
+            p.hRy += 14 * wave(f, 4) * w;
+            p.hRx += 6 * wave(f, 4, 0.25) * w;
+            p.headTilt += 3 * wave(f, 4) * w;
+            return p;
+        });
     }
 
     // Yarn: bats a ball of yarn back and forth and sends it rolling away.
@@ -242,20 +232,20 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             hit(112, 400);
             return {x, 26 + (f >= 44 && f < 54 ? 18 * std::sin((f - 44) / 10.0 * kPi) : 0.0)};
         };
-        make(A[1].movie, A[1].frames,
-             actionPose(A[1],
-                        [t](int f) {
-                            Pose p = t.at(f);
-                            p.tailAng += 14 * wave(f, 12);
-                            return p;
-                        }),
-             [ball](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                 if (!front || f >= 170) {
-                     return;
-                 }
-                 QPointF c = ball(f);
-                 PropPainter::yarn(p, c, 24, -c.x() * 2.4, c + QPointF(50, -22));
-             });
+        makeAction(
+            A[1],
+            [t](int f) {
+                Pose p = t.at(f);
+                p.tailAng += 14 * wave(f, 12);
+                return p;
+            },
+            [ball](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
+                if (!front || f >= 170) {
+                    return;
+                }
+                QPointF c = ball(f);
+                PropPainter::yarn(p, c, 24, -c.x() * 2.4, c + QPointF(50, -22));
+            });
     }
 
     // Self-play: wiggles, pounces on nothing, rolls onto its back batting the air.
@@ -292,16 +282,16 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
         });
         t.key(0, sit).key(20, crouch()).key(52, crouch()).key(64, pounce, Ease::Out);
         t.key(74, land, Ease::In).key(92, back).key(132, back).key(150, land).key(166, sit);
-        make(A[2].movie, A[2].frames, actionPose(A[2], [t](int f) {
-                 Pose p = t.at(f);
-                 double w = window(f, 22, 28, 48, 54);
-                 p.hipX += 6 * wave(f, 6) * w;
-                 p.tailAng += 20 * wave(f, 6) * w;
-                 double b = window(f, 92, 98, 126, 132);
-                 p.fLy += 14 * wave(f, 8) * b;
-                 p.fRy += 14 * wave(f, 8, 0.5) * b;
-                 return p;
-             }));
+        makeAction(A[2], [t](int f) {
+            Pose p = t.at(f);
+            double w = window(f, 22, 28, 48, 54);
+            p.hipX += 6 * wave(f, 6) * w;
+            p.tailAng += 20 * wave(f, 6) * w;
+            double b = window(f, 92, 98, 126, 132);
+            p.fLy += 14 * wave(f, 8) * b;
+            p.fRy += 14 * wave(f, 8, 0.5) * b;
+            return p;
+        });
     }
 
     // Treat: a fish treat lands in front; eats it and licks its lips.
@@ -324,27 +314,26 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.happyEyes = 1;
         });
         t.key(0, sit).key(20, look).key(44, eat).key(120, eat).key(140, sit);
-        make(A[3].movie, A[3].frames,
-             actionPose(A[3],
-                        [t](int f) {
-                            Pose p = t.at(f);
-                            double w = window(f, 44, 50, 116, 122);
-                            p.mouthOpen += 0.5 * (0.5 + 0.5 * wave(f, 8)) * w;
-                            p.headTilt += 3 * wave(f, 8) * w;
-                            p.tongue +=
-                                0.8 * window(f, 140, 144, 156, 162) * (0.5 + 0.5 * wave(f, 6));
-                            return p;
-                        }),
-             [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                 if (!front || f < 4 || f >= 110) {
-                     return;
-                 }
-                 double y = f < 18 ? lerp(420, 14, std::pow((f - 4) / 14.0, 2)) : 14;
-                 double size = 56 * (1 - clamp01((f - 56) / 52.0));
-                 if (size > 2) {
-                     PropPainter::fishTreat(p, QPointF(78, y), size, 0);
-                 }
-             });
+        makeAction(
+            A[3],
+            [t](int f) {
+                Pose p = t.at(f);
+                double w = window(f, 44, 50, 116, 122);
+                p.mouthOpen += 0.5 * (0.5 + 0.5 * wave(f, 8)) * w;
+                p.headTilt += 3 * wave(f, 8) * w;
+                p.tongue += 0.8 * window(f, 140, 144, 156, 162) * (0.5 + 0.5 * wave(f, 6));
+                return p;
+            },
+            [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
+                if (!front || f < 4 || f >= 110) {
+                    return;
+                }
+                double y = f < 18 ? lerp(420, 14, std::pow((f - 4) / 14.0, 2)) : 14;
+                double size = 56 * (1 - clamp01((f - 56) / 52.0));
+                if (size > 2) {
+                    PropPainter::fishTreat(p, QPointF(78, y), size, 0);
+                }
+            });
     }
 
     // Tail chase: spins round after its own tail.
@@ -372,13 +361,13 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                   p.eyeOpen = 0.6;
                   p.headTilt = 10;
               }));
-        make(A[4].movie, A[4].frames, actionPose(A[4], [t](int f) {
-                 Pose p = t.at(f);
-                 double w = window(f, 18, 24, 140, 150);
-                 p.tailAng += 24 * wave(f, 10) * w;
-                 p.y += 8 * std::abs(wave(f, 10)) * w;
-                 return p;
-             }));
+        makeAction(A[4], [t](int f) {
+            Pose p = t.at(f);
+            double w = window(f, 18, 24, 140, 150);
+            p.tailAng += 24 * wave(f, 10) * w;
+            p.y += 8 * std::abs(wave(f, 10)) * w;
+            return p;
+        });
     }
 
     // Water: laps from a bowl beside its paws.
@@ -397,29 +386,19 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.mouthOpen = 0.3;
         });
         t.key(0, sit).key(24, sit).key(46, drink).key(132, drink).key(152, sit);
-        make(A[5].movie, A[5].frames,
-             actionPose(A[5],
-                        [t](int f) {
-                            Pose p = t.at(f);
-                            double w = window(f, 46, 52, 128, 134);
-                            p.tongue += 0.6 * wave(f, 6) * w;
-                            p.headTilt += 2 * wave(f, 6, 0.3) * w;
-                            return p;
-                        }),
-             [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                 double a = window(f, 4, 18, 146, 160);
-                 if (a <= 0) {
-                     return;
-                 }
-                 p.setOpacity(a);
-                 double level = 1 - 0.5 * ramp(f, 50, 130);
-                 if (front) {
-                     PropPainter::bowlFront(p, kBowl, kBowlScale, true);
-                 } else {
-                     PropPainter::bowlBack(p, kBowl, kBowlScale, true, level, f / 24.0);
-                 }
-                 p.setOpacity(1);
-             });
+        makeAction(
+            A[5],
+            [t](int f) {
+                Pose p = t.at(f);
+                double w = window(f, 46, 52, 128, 134);
+                p.tongue += 0.6 * wave(f, 6) * w;
+                p.headTilt += 2 * wave(f, 6, 0.3) * w;
+                return p;
+            },
+            [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
+                PropPainter::fadingBowl(p, front, window(f, 4, 18, 146, 160), kBowl, kBowlScale,
+                                        true, 1 - 0.5 * ramp(f, 50, 130), f / 24.0);
+            });
     }
 
     // Yawn: a big yawn with eyes shut, then a stretch.
@@ -447,7 +426,7 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
         t.key(0, sit).key(30, yawn).key(70, yawn).key(90,
                                                       with(sit, [](Pose& p) { p.eyeOpen = 0.4; }));
         t.key(112, stretch).key(136, stretch).key(160, sit);
-        make(A[6].movie, A[6].frames, actionPose(A[6], [t](int f) { return t.at(f); }));
+        makeAction(A[6], [t](int f) { return t.at(f); });
     }
 
     // Chin: a hand scratches under the chin; eyes closed, leaning into it.
@@ -463,28 +442,28 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.tailAng = 50;
         });
         t.key(0, sit).key(24, sit).key(44, bliss).key(146, bliss).key(164, sit);
-        make(A[7].movie, A[7].frames,
-             actionPose(A[7],
-                        [t](int f) {
-                            Pose p = t.at(f);
-                            double w = window(f, 40, 48, 140, 150);
-                            p.headTilt += 4 * wave(f, 10) * w;
-                            p.x += 5 * w;
-                            return p;
-                        }),
-             [](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
-                 if (!front) {
-                     return;
-                 }
-                 double in = window(f, 10, 36, 150, 168);
-                 if (in <= 0) {
-                     return;
-                 }
-                 double rub = wave(f, 10) * window(f, 36, 44, 146, 152);
-                 QPointF tip = pup.mouthPoint(pose) + QPointF(16 + 6 * rub, -30 + 4 * rub);
-                 tip += QPointF(0.6, -0.8) * ((1 - in) * 330);
-                 PropPainter::hand(p, tip, -143, 92, 0.5 + 0.3 * rub);
-             });
+        makeAction(
+            A[7],
+            [t](int f) {
+                Pose p = t.at(f);
+                double w = window(f, 40, 48, 140, 150);
+                p.headTilt += 4 * wave(f, 10) * w;
+                p.x += 5 * w;
+                return p;
+            },
+            [](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
+                if (!front) {
+                    return;
+                }
+                double in = window(f, 10, 36, 150, 168);
+                if (in <= 0) {
+                    return;
+                }
+                double rub = wave(f, 10) * window(f, 36, 44, 146, 152);
+                QPointF tip = pup.mouthPoint(pose) + QPointF(16 + 6 * rub, -30 + 4 * rub);
+                tip += QPointF(0.6, -0.8) * ((1 - in) * 330);
+                PropPainter::hand(p, tip, -143, 92, 0.5 + 0.3 * rub);
+            });
     }
 
     // Sleep: lies down, curls up and falls asleep; frame 191 is held.
@@ -505,13 +484,13 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
         });
         t.key(0, sit).key(30, with(sit, [](Pose& p) { p.eyeOpen = 0.5; }));
         t.key(56, crouch()).key(90, down).key(130, asleep).key(191, asleep);
-        make(A[8].movie, A[8].frames, actionPose(A[8], [t](int f) {
-                 Pose p = t.at(f);
-                 if (f >= 130 && f < 186) {
-                     p.breath = 0.6 * wave(f - 130, 28) * (1 - ramp(f, 176, 186));
-                 }
-                 return p;
-             }));
+        makeAction(A[8], [t](int f) {
+            Pose p = t.at(f);
+            if (f >= 130 && f < 186) {
+                p.breath = 0.6 * wave(f - 130, 28) * (1 - ramp(f, 176, 186));
+            }
+            return p;
+        });
     }
     return out;
 }

@@ -41,3 +41,9 @@ struct Pose {
     // Largest absolute field difference, for continuity checks of scripts.
     static double distance(const Pose& a, const Pose& b);
 };
+
+// A copy of `base` with `edit` applied: a pose that differs from another in a few fields.
+template <typename F> Pose with(Pose base, F edit) {
+    edit(base);
+    return base;
+}

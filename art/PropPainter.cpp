@@ -108,6 +108,20 @@ void PropPainter::bowlFront(QPainter& p, QPointF c, double s, bool water) {
     p.drawLine(c + QPointF(-30 * s, -18 * s), c + QPointF(-14 * s, -22 * s));
 }
 
+void PropPainter::fadingBowl(QPainter& p, bool front, double opacity, QPointF c, double scale,
+                             bool water, double fill, double time) {
+    if (opacity <= 0) {
+        return;
+    }
+    p.setOpacity(opacity);
+    if (front) {
+        bowlFront(p, c, scale, water);
+    } else {
+        bowlBack(p, c, scale, water, fill, time);
+    }
+    p.setOpacity(1);
+}
+
 void PropPainter::treatBone(QPainter& p, QPointF c, double size, double angle) {
     p.save();
     p.translate(c);

@@ -15,6 +15,9 @@ public:
     static void bowlBack(QPainter& p, QPointF c, double scale, bool water, double fill,
                          double time);
     static void bowlFront(QPainter& p, QPointF c, double scale, bool water);
+    // One half of a bowl (the back when front is false) at the given opacity; nothing at 0.
+    static void fadingBowl(QPainter& p, bool front, double opacity, QPointF c, double scale,
+                           bool water, double fill, double time);
     static void treatBone(QPainter& p, QPointF c, double size, double angle);
     static void fishTreat(QPainter& p, QPointF c, double size, double angle);
     static void bubble(QPainter& p, QPointF c, double r, double pop);

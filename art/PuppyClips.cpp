@@ -13,22 +13,10 @@ namespace {
 
 using Ease = PoseTrack::Ease;
 
-template <typename F> Pose with(Pose p, F f) {
-    f(p);
-    return p;
-}
-
 // The clip's exit: the last frames ease into the idle loop so that frame `last` is idle
 // frame `idleFrame`; later frames continue the loop.
 Pose exitToIdle(const Pose& p, int f, int last, int idleFrame, int blend = 18) {
-    if (f >= last) {
-        return PuppyClips::idle(wrap(idleFrame + f - last, 120));
-    }
-    double t = double(f - (last - blend)) / blend;
-    if (t <= 0) {
-        return p;
-    }
-    return Pose::mix(p, PuppyClips::idle(wrap(idleFrame - (last - f), 120)), smooth(t));
+    return ClipScript::exitToLoop(p, f, last, idleFrame, blend, 120, PuppyClips::idle);
 }
 
 // Trotting steps while the root travels; amount 0..1.
@@ -107,6 +95,19 @@ Pose sniffing() {
         p.headTilt = 24;
         p.lookY = -0.6;
         p.tongue = 0;
+    });
+}
+
+// Seated, leaning down with the head in the bowl beside the paws (drinking, eating).
+Pose headInBowl() {
+    return with(PuppyClips::seated(), [](Pose& p) {
+        p.hipY = 66;
+        p.bodyAng = 30;
+        p.neckAng = 118;
+        p.neckLen = 62;
+        p.headTilt = 34;
+        p.headTurn = 0.5;
+        p.fRx = 40;
     });
 }
 
@@ -390,16 +391,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
     {
         PoseTrack t;
         Pose sit = seated();
-        Pose drink = with(sit, [](Pose& p) {
-            p.hipY = 66;
-            p.bodyAng = 30;
-            p.neckAng = 118;
-            p.neckLen = 62;
-            p.headTilt = 34;
-            p.headTurn = 0.5;
+        Pose drink = with(headInBowl(), [](Pose& p) {
             p.eyeOpen = 0.5;
             p.lookY = -1;
-            p.fRx = 40;
             p.tongue = 0.6;
             p.mouthOpen = 0.2;
         });
@@ -415,18 +409,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 return exitToIdle(p, f, 178, 55);
             },
             [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                double a = window(f, 16, 30, 152, 166);
-                if (a <= 0) {
-                    return;
-                }
-                p.setOpacity(a);
-                double level = 1 - 0.5 * ramp(f, 60, 136);
-                if (front) {
-                    PropPainter::bowlFront(p, kBowl, kBowlScale, true);
-                } else {
-                    PropPainter::bowlBack(p, kBowl, kBowlScale, true, level, f / 24.0);
-                }
-                p.setOpacity(1);
+                PropPainter::fadingBowl(p, front, window(f, 16, 30, 152, 166), kBowl, kBowlScale,
+                                        true, 1 - 0.5 * ramp(f, 60, 136), f / 24.0);
             }));
     }
 
@@ -736,16 +720,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
     {
         PoseTrack t;
         Pose sit = seated();
-        Pose eat = with(sit, [](Pose& p) {
-            p.hipY = 66;
-            p.bodyAng = 30;
-            p.neckAng = 118;
-            p.neckLen = 62;
-            p.headTilt = 34;
-            p.headTurn = 0.5;
+        Pose eat = with(headInBowl(), [](Pose& p) {
             p.eyeOpen = 0;
             p.happyEyes = 1;
-            p.fRx = 40;
             p.tongue = 0;
         });
         Pose lookBowl = with(sit, [](Pose& p) {
@@ -771,19 +748,10 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 return exitToIdle(p, f, 240, 61, 16);
             },
             [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                double a = window(f, 0, 10, 216, 230);
-                if (a <= 0) {
-                    return;
-                }
-                double e = f / 24.0;
-                double remaining = clamp01(1 - (e - 3) * 0.25);
-                p.setOpacity(a);
-                if (front) {
-                    PropPainter::bowlFront(p, kBowl, kBowlScale, false);
-                } else {
-                    PropPainter::bowlBack(p, kBowl, kBowlScale, false, remaining, e);
-                }
-                p.setOpacity(1);
+                // The bowl empties over four seconds from the third on.
+                const double e = f / 24.0;
+                PropPainter::fadingBowl(p, front, window(f, 0, 10, 216, 230), kBowl, kBowlScale,
+                                        false, clamp01(1 - (e - 3) * 0.25), e);
             }));
     }
 

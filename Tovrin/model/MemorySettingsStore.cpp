@@ -1,60 +1,7 @@
 #include "model/MemorySettingsStore.h"
 
-#include <cmath>
-
-std::optional<QByteArray> MemorySettingsStore::data(const QString& key) const {
-    const QVariant value = values_.value(key);
-    if (value.typeId() != QMetaType::QByteArray) {
-        return std::nullopt;
-    }
-    return value.toByteArray();
-}
-
-std::optional<qint64> MemorySettingsStore::integer(const QString& key) const {
-    const QVariant value = values_.value(key);
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
-        return value.toLongLong();
-    }
-    if (value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const qint64 parsed = value.toString().toLongLong(&ok, 10);
-        if (ok) {
-            return parsed;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<double> MemorySettingsStore::number(const QString& key) const {
-    const QVariant value = values_.value(key);
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong ||
-        value.typeId() == QMetaType::Int) {
-        return value.toDouble();
-    }
-    if (value.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double parsed = value.toString().toDouble(&ok);
-        if (ok && std::isfinite(parsed)) {
-            return parsed;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<bool> MemorySettingsStore::boolean(const QString& key) const {
-    const QVariant value = values_.value(key);
-    if (value.typeId() == QMetaType::Bool) {
-        return value.toBool();
-    }
-    if (value.typeId() == QMetaType::QString) {
-        if (value.toString() == QLatin1String("true")) {
-            return true;
-        }
-        if (value.toString() == QLatin1String("false")) {
-            return false;
-        }
-    }
-    return std::nullopt;
+QVariant MemorySettingsStore::stored(const QString& key) const {
+    return values_.value(key);
 }
 
 bool MemorySettingsStore::contains(const QString& key) const {

@@ -10,10 +10,6 @@
 // failSync makes every sync report an error.
 class MemorySettingsStore : public SettingsStore {
 public:
-    std::optional<QByteArray> data(const QString& key) const override;
-    std::optional<qint64> integer(const QString& key) const override;
-    std::optional<double> number(const QString& key) const override;
-    std::optional<bool> boolean(const QString& key) const override;
     bool contains(const QString& key) const override;
 
     void setData(const QString& key, const QByteArray& value) override;
@@ -30,6 +26,9 @@ public:
     bool failSync = false;
     // Successful syncs so far.
     int syncCount = 0;
+
+protected:
+    QVariant stored(const QString& key) const override;
 
 private:
     QMap<QString, QVariant> values_;

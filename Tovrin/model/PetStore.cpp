@@ -30,6 +30,18 @@ double raise(double need, double amount) {
     return std::min(need + amount, 100.0);
 }
 
+// The entry Memories keeps for a companion that left the household.
+PetMemory memoryOf(const Companion& companion, Instant returnedAt, double ageDays) {
+    PetMemory memory;
+    memory.id = companion.id;
+    memory.name = companion.name;
+    memory.breedID = companion.breedID;
+    memory.adoptedAt = companion.adoptedAt;
+    memory.returnedAt = returnedAt;
+    memory.ageDays = ageDays;
+    return memory;
+}
+
 const QString kibbleId = QStringLiteral("kibble");
 const QString treatsId = QStringLiteral("treats");
 const QString tabbyId = QStringLiteral("tabby");
@@ -287,13 +299,8 @@ void PetStore::refresh(Instant now) {
 
 void PetStore::endLife(const Companion& companion) {
     const double lifespan = companion.breed().lifespanDays();
-    PetMemory memory;
-    memory.id = companion.id;
-    memory.name = companion.name;
-    memory.breedID = companion.breedID;
-    memory.adoptedAt = companion.adoptedAt;
-    memory.returnedAt = companion.adoptedAt + lifespan * secondsPerDay;
-    memory.ageDays = lifespan;
+    PetMemory memory =
+        memoryOf(companion, companion.adoptedAt + lifespan * secondsPerDay, lifespan);
     memory.completedLife = true;
 
     Household next;
@@ -575,14 +582,7 @@ bool PetStore::adopt(const Breed& breed, const QString& name, Instant now) {
     Household next = household_;
     if (next.active) {
         const Companion& old = *next.active;
-        PetMemory memory;
-        memory.id = old.id;
-        memory.name = old.name;
-        memory.breedID = old.breedID;
-        memory.adoptedAt = old.adoptedAt;
-        memory.returnedAt = now;
-        memory.ageDays = old.ageDays(now);
-        next.memories.prepend(memory);
+        next.memories.prepend(memoryOf(old, now, old.ageDays(now)));
     }
     QString newName = PetName::normalized(name);
     if (isSleeping_) {
@@ -765,13 +765,10 @@ bool PetStore::isDailyGiftAvailable() const {
 bool PetStore::claimDailyGift(Instant now) {
     Operation operation(*this);
     setNow(now);
-    ShopState shop = shopInUse();
-    const QTimeZone& zone = environment_.timeZone;
-    if (!developmentMode_ && shop.lastDailyGift &&
-        shop.lastDailyGift->toDateTime().toTimeZone(zone).date() ==
-            now.toDateTime().toTimeZone(zone).date()) {
+    if (!isDailyGiftAvailable()) {
         return false;
     }
+    ShopState shop = shopInUse();
     qint64 coins = 0;
     if (__builtin_add_overflow(std::max<qint64>(shop.coins, 0), 40, &coins)) {
         coins = std::numeric_limits<qint64>::max();

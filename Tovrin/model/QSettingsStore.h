@@ -17,10 +17,6 @@ public:
     // An INI file at this path (tests use a temporary file).
     explicit QSettingsStore(const QString& iniPath);
 
-    std::optional<QByteArray> data(const QString& key) const override;
-    std::optional<qint64> integer(const QString& key) const override;
-    std::optional<double> number(const QString& key) const override;
-    std::optional<bool> boolean(const QString& key) const override;
     bool contains(const QString& key) const override;
 
     void setData(const QString& key, const QByteArray& value) override;
@@ -32,6 +28,9 @@ public:
     bool sync() override;
 
     QString fileName() const;
+
+protected:
+    QVariant stored(const QString& key) const override;
 
 private:
     void write(const QString& key, const QVariant& value);

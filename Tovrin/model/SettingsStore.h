@@ -2,24 +2,27 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
 // The user's key-value settings (the household documents, the size level, the
 // panel position and the preferences). Reads return nothing when the entry is
-// missing or does not hold the asked kind of value.
+// missing or does not hold the asked kind of value. Every store reads by the
+// same rules; a store only says what it holds under a key.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
     // A byte-array entry; entries of any other kind count as missing.
-    virtual std::optional<QByteArray> data(const QString& key) const = 0;
-    // An integer entry, or a text that parses as a whole integer.
-    virtual std::optional<qint64> integer(const QString& key) const = 0;
+    std::optional<QByteArray> data(const QString& key) const;
+    // An integer entry, or a text that parses as a whole integer (an INI file
+    // gives integers back as text).
+    std::optional<qint64> integer(const QString& key) const;
     // A number entry, or a text that parses as a finite number.
-    virtual std::optional<double> number(const QString& key) const = 0;
+    std::optional<double> number(const QString& key) const;
     // A Boolean entry, or the text "true" or "false".
-    virtual std::optional<bool> boolean(const QString& key) const = 0;
+    std::optional<bool> boolean(const QString& key) const;
     virtual bool contains(const QString& key) const = 0;
 
     virtual void setData(const QString& key, const QByteArray& value) = 0;
@@ -30,4 +33,8 @@ public:
 
     // Writes pending changes to storage; false when they could not be written.
     virtual bool sync() = 0;
+
+protected:
+    // The entry as stored, of whatever kind; invalid when there is none.
+    virtual QVariant stored(const QString& key) const = 0;
 };

@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/frame.h>
 #include <libavutil/mem.h>
 }
 
@@ -69,6 +70,8 @@ bool EncodedFileWriter::open(const Settings& settings, QString* error) {
     abort();
     limitFfmpegLogging();
     m_path = settings.path;
+    m_size = settings.size;
+    m_pixelFormat = settings.pixelFormat;
     if (settings.size.width() <= 0 || settings.size.height() <= 0) {
         return fail(error, QStringLiteral("invalid frame size %1 x %2")
                                .arg(settings.size.width())
@@ -146,6 +149,45 @@ bool EncodedFileWriter::open(const Settings& settings, QString* error) {
         return fail(error, QStringLiteral("cannot write the file header"), rc);
     }
     return true;
+}
+
+bool EncodedFileWriter::acceptsFrame(QSize frameSize, int index, const QString& kind,
+                                     QString* error) const {
+    QString text;
+    if (!isOpen()) {
+        text = QStringLiteral("%1: the %2 is not open").arg(m_path, kind);
+    } else if (frameSize != m_size) {
+        text = QStringLiteral("%1: frame %2 is %3 x %4, the %5 is %6 x %7")
+                   .arg(m_path)
+                   .arg(index)
+                   .arg(frameSize.width())
+                   .arg(frameSize.height())
+                   .arg(kind)
+                   .arg(m_size.width())
+                   .arg(m_size.height());
+    } else {
+        return true;
+    }
+    if (error) {
+        *error = text;
+    }
+    return false;
+}
+
+AVFrame* EncodedFileWriter::newFrame(bool withBuffer, QString* error) const {
+    AVFrame* frame = av_frame_alloc();
+    if (frame) {
+        frame->format = m_pixelFormat;
+        frame->width = m_size.width();
+        frame->height = m_size.height();
+        if (withBuffer && av_frame_get_buffer(frame, 0) < 0) {
+            av_frame_free(&frame);
+        }
+    }
+    if (!frame && error) {
+        *error = QStringLiteral("%1: out of memory").arg(m_path);
+    }
+    return frame;
 }
 
 bool EncodedFileWriter::drain(QString* error) {

@@ -53,6 +53,14 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // Whether the writer is open and a picture has the size it was opened
+    // with; if not, says so in `error`. `kind` names the file ("movie", "GIF").
+    bool acceptsFrame(QSize frameSize, int index, const QString& kind, QString* error) const;
+    // A frame in the writer's size and pixel format, with a pixel buffer of its
+    // own when `withBuffer`; null (and "out of memory" in `error`) on failure.
+    // The caller frees it with av_frame_free.
+    AVFrame* newFrame(bool withBuffer, QString* error) const;
+
 private:
     bool drain(QString* error);
     bool fail(QString* error, const QString& what, int code = 0);
@@ -60,6 +68,8 @@ private:
     static int64_t seekCallback(void* opaque, int64_t offset, int whence);
 
     QString m_path;
+    QSize m_size;
+    int m_pixelFormat = -1;
     std::unique_ptr<QSaveFile> m_file;
     AVIOContext* m_io = nullptr;
     AVFormatContext* m_format = nullptr;

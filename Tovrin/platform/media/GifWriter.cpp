@@ -30,7 +30,6 @@ bool GifWriter::open(const QString& path, QSize size, QString* error) {
     m_time = 0;
     m_lastDelay = 0;
     m_frames = 0;
-    m_size = size;
     EncodedFileWriter::Settings settings;
     settings.path = path;
     settings.muxer = "gif";
@@ -56,33 +55,11 @@ bool GifWriter::write(const QImage& frame, double delaySeconds, QString* error) 
         }
         return false;
     }
-    if (frame.size() != m_size) {
-        if (error) {
-            *error = QStringLiteral("%1: frame %2 is %3 x %4, the GIF is %5 x %6")
-                         .arg(path)
-                         .arg(m_frames)
-                         .arg(frame.width())
-                         .arg(frame.height())
-                         .arg(m_size.width())
-                         .arg(m_size.height());
-        }
+    if (!m_writer->acceptsFrame(frame.size(), m_frames, QStringLiteral("GIF"), error)) {
         return false;
     }
-    AVFrame* indexed = av_frame_alloc();
+    AVFrame* indexed = m_writer->newFrame(true, error);
     if (!indexed) {
-        if (error) {
-            *error = QStringLiteral("%1: out of memory").arg(path);
-        }
-        return false;
-    }
-    indexed->format = AV_PIX_FMT_PAL8;
-    indexed->width = m_size.width();
-    indexed->height = m_size.height();
-    if (av_frame_get_buffer(indexed, 0) < 0) {
-        av_frame_free(&indexed);
-        if (error) {
-            *error = QStringLiteral("%1: out of memory").arg(path);
-        }
         return false;
     }
     PaletteQuantizer::Palette palette;

@@ -35,7 +35,6 @@ public:
 private:
     std::unique_ptr<EncodedFileWriter> m_writer;
     std::unique_ptr<PaletteQuantizer> m_quantizer;
-    QSize m_size;
     qint64 m_time = 0; // centiseconds from the start to the next frame
     int m_lastDelay = 0;
     int m_frames = 0;

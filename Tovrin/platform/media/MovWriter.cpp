@@ -16,7 +16,6 @@ MovWriter::~MovWriter() = default;
 
 bool MovWriter::open(const QString& path, QSize size, int framesPerSecond, QString* error) {
     m_frames = 0;
-    m_size = size;
     if (framesPerSecond <= 0) {
         if (error) {
             *error = QStringLiteral("%1: invalid frame rate %2").arg(path).arg(framesPerSecond);
@@ -40,36 +39,15 @@ bool MovWriter::open(const QString& path, QSize size, int framesPerSecond, QStri
 }
 
 bool MovWriter::write(const QImage& frame, QString* error) {
-    if (!m_writer->isOpen()) {
-        if (error) {
-            *error = QStringLiteral("%1: the movie is not open").arg(m_writer->path());
-        }
-        return false;
-    }
-    if (frame.size() != m_size) {
-        if (error) {
-            *error = QStringLiteral("%1: frame %2 is %3 x %4, the movie is %5 x %6")
-                         .arg(m_writer->path())
-                         .arg(m_frames)
-                         .arg(frame.width())
-                         .arg(frame.height())
-                         .arg(m_size.width())
-                         .arg(m_size.height());
-        }
+    if (!m_writer->acceptsFrame(frame.size(), m_frames, QStringLiteral("movie"), error)) {
         return false;
     }
     // PNG stores straight (unpremultiplied) alpha in R, G, B, A byte order.
     const QImage rgba = frame.convertToFormat(QImage::Format_RGBA8888);
-    AVFrame* av = av_frame_alloc();
+    AVFrame* av = m_writer->newFrame(false, error);
     if (!av) {
-        if (error) {
-            *error = QStringLiteral("%1: out of memory").arg(m_writer->path());
-        }
         return false;
     }
-    av->format = AV_PIX_FMT_RGBA;
-    av->width = m_size.width();
-    av->height = m_size.height();
     // The encoder only reads the picture, so it can point at the QImage's bits.
     av->data[0] = const_cast<uint8_t*>(rgba.constBits());
     av->linesize[0] = static_cast<int>(rgba.bytesPerLine());

@@ -34,7 +34,6 @@ public:
 
 private:
     std::unique_ptr<EncodedFileWriter> m_writer;
-    QSize m_size;
     int m_frames = 0;
 };
 

@@ -78,29 +78,13 @@ bool Mp4Writer::open(const QString& path, QSize size, int framesPerSecond, qint6
 }
 
 bool Mp4Writer::write(const QImage& frame, QString* error) {
-    if (!m_writer->isOpen()) {
-        return setError(error, QStringLiteral("%1: the movie is not open").arg(m_writer->path()));
-    }
-    if (frame.size() != m_size) {
-        return setError(error, QStringLiteral("%1: frame %2 is %3 x %4, the movie is %5 x %6")
-                                   .arg(m_writer->path())
-                                   .arg(m_frames)
-                                   .arg(frame.width())
-                                   .arg(frame.height())
-                                   .arg(m_size.width())
-                                   .arg(m_size.height()));
+    if (!m_writer->acceptsFrame(frame.size(), m_frames, QStringLiteral("movie"), error)) {
+        return false;
     }
     const QImage bgra = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    AVFrame* yuv = av_frame_alloc();
+    AVFrame* yuv = m_writer->newFrame(true, error);
     if (!yuv) {
-        return setError(error, QStringLiteral("%1: out of memory").arg(m_writer->path()));
-    }
-    yuv->format = AV_PIX_FMT_YUV420P;
-    yuv->width = m_size.width();
-    yuv->height = m_size.height();
-    if (av_frame_get_buffer(yuv, 0) < 0) {
-        av_frame_free(&yuv);
-        return setError(error, QStringLiteral("%1: out of memory").arg(m_writer->path()));
+        return false;
     }
     const uint8_t* source[4] = {bgra.constBits(), nullptr, nullptr, nullptr};
     const int sourceStride[4] = {static_cast<int>(bgra.bytesPerLine()), 0, 0, 0};

@@ -26,7 +26,7 @@ test: build
 bench: deps
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release -j $(JOBS)
-	@for b in build-release/bin/bench_*; do echo "== $$b"; taskset -c 0 $$b; done
+	@for b in build-release/bin/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen taskset -c 0 $$b; done
 
 clean:
 	rm -rf $(BUILD_DIR) build-release

@@ -22,15 +22,27 @@ struct Pose {
     X(headTurn, 0.35) /* turn: -1..1 yaw of the face features */                                   \
     X(eyeOpen, 1)                                                                                  \
     X(happyEyes, 0)                                                                                \
-    X(lookX, 0) X(lookY, 0) X(mouthOpen, 0) X(tongue, 0.35) X(earL, 0) X(earR, 0) X(tailAng, 62)   \
-        X(tailCurl, 0.5) X(fLx, -32) X(fLy, 0) X(fRx, 32)                                          \
-            X(fRy, 0)                              /* front paws relative to the root */           \
-        X(hLx, -70) X(hLy, 0) X(hRx, 70) X(hRy, 0) /* hind paws relative to the root */            \
-        X(side, 0)    /* 0 front three-quarter view, 1 side view (far legs behind the body) */     \
-        X(squash, 1)  /* vertical scale about the root */                                          \
-        X(roll, 0)    /* whole-body rotation about the body centre */                              \
-        X(lieDown, 0) /* 0 seated haunches, 1 haunches folded flat */                              \
-        X(breath, 0)  /* chest swell, -1..1 */
+    X(lookX, 0)                                                                                    \
+    X(lookY, 0)                                                                                    \
+    X(mouthOpen, 0)                                                                                \
+    X(tongue, 0.35)                                                                                \
+    X(earL, 0)                                                                                     \
+    X(earR, 0)                                                                                     \
+    X(tailAng, 62)                                                                                 \
+    X(tailCurl, 0.5)                                                                               \
+    X(fLx, -32) /* front paws relative to the root */                                              \
+    X(fLy, 0)                                                                                      \
+    X(fRx, 32)                                                                                     \
+    X(fRy, 0)                                                                                      \
+    X(hLx, -70) /* hind paws relative to the root */                                               \
+    X(hLy, 0)                                                                                      \
+    X(hRx, 70)                                                                                     \
+    X(hRy, 0)                                                                                      \
+    X(side, 0)    /* 0 front three-quarter view, 1 side view (far legs behind the body) */         \
+    X(squash, 1)  /* vertical scale about the root */                                              \
+    X(roll, 0)    /* whole-body rotation about the body centre */                                  \
+    X(lieDown, 0) /* 0 seated haunches, 1 haunches folded flat */                                  \
+    X(breath, 0)  /* chest swell, -1..1 */
 
 #define TOVRIN_POSE_DECLARE(name, value) double name = value;
     TOVRIN_POSE_FIELDS(TOVRIN_POSE_DECLARE)

@@ -1,23 +1,10 @@
 #include "platform/stage/AdditiveLayer.h"
+#include "platform/stage/ShaderSpan.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace stage {
-
-namespace {
-
-inline uint32_t byteMul(uint32_t x, uint32_t a) {
-    uint32_t t = (x & 0xff00ffu) * a;
-    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
-    t &= 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u);
-    x &= 0xff00ff00u;
-    return x | t;
-}
-
-} // namespace
 
 AdditiveLayer::AdditiveLayer(QSize size) : m_size(size.expandedTo(QSize(0, 0))) {}
 
@@ -62,7 +49,7 @@ template <bool Blend> inline void store(uint32_t* dst, uint32_t src) {
         if (sa == 255) {
             *dst = src;
         } else if (src != 0) {
-            *dst = src + byteMul(*dst, 255 - sa);
+            *dst = src + scalePixel(*dst, 255 - sa);
         }
     } else {
         *dst = src;

@@ -7,6 +7,7 @@
 
 #include "model/ShopArtwork.h"
 #include "platform/media/MovieReader.h"
+#include "scene/ClipTransitionTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,26 +20,31 @@
 
 namespace {
 
-// The puppy clips' hand-over frames: movie, first frame, last frame, idle frame.
+// Each puppy clip's file and its row of the clip table, whose first, last and idle
+// frames are the hand-overs to check.
 struct PuppyHandOver {
     const char* file;
-    int first, last, idle;
+    const char* clip;
 };
 const PuppyHandOver kPuppyClips[] = {
-    {"PuppyVideo/excited.mov", 5, 178, 66},
-    {"PuppyVideo/petting.mov", 12, 174, 49},
-    {"PuppyVideo/grooming.mov", 10, 180, 29},
-    {"PuppyVideo/treat.mov", 4, 176, 91},
-    {"PuppyVideo/water.mov", 16, 178, 55},
-    {"PuppyVideo/fetch.mov", 8, 186, 70},
-    {"PuppyVideo/fetch-alternate.mov", 5, 191, 69},
-    {"PuppyVideo/hungry.mov", 6, 170, 53},
-    {"PuppyVideo/roll.mov", 3, 184, 70},
-    {"PuppyVideo/bubbles.mov", 2, 191, 70},
-    {"PuppyVideo/sniff-aligned.mov", 4, 191, 69},
-    {"PuppyVideo/self-play.mov", 5, 167, 7},
-    {"GoldenFeedingContinuous/feed_%03d.png", 0, 240, 61},
+    {"PuppyVideo/excited.mov", "excited"},
+    {"PuppyVideo/petting.mov", "petting"},
+    {"PuppyVideo/grooming.mov", "grooming"},
+    {"PuppyVideo/treat.mov", "treats"},
+    {"PuppyVideo/water.mov", "water"},
+    {"PuppyVideo/fetch.mov", "fetching"},
+    {"PuppyVideo/fetch-alternate.mov", "fetch-alternate"},
+    {"PuppyVideo/hungry.mov", "hungry"},
+    {"PuppyVideo/roll.mov", "roll"},
+    {"PuppyVideo/bubbles.mov", "bubbles"},
+    {"PuppyVideo/sniff-aligned.mov", "sniff-walk"},
+    {"PuppyVideo/self-play.mov", "look"},
+    {"GoldenFeedingContinuous/feed_%03d.png", "food"},
 };
+
+const CookieClipTransition& rowOf(const PuppyHandOver& h) {
+    return clipTransition(QString::fromLatin1(h.clip));
+}
 
 constexpr double kMatch = 0.02; // frames that must be the same picture
 constexpr double kClose = 0.10; // frames that must be close (a pose, not a picture)
@@ -136,8 +142,8 @@ bool OutputCheck::readEntry(size_t index, QString* error) {
     keep.insert(8);
     for (const auto& h : kPuppyClips) {
         if (e.path == h.file) {
-            keep.insert(h.first);
-            keep.insert(h.last);
+            keep.insert(int(rowOf(h).first));
+            keep.insert(int(rowOf(h).last));
         }
     }
     for (const auto& a : KittenClips::actions()) {
@@ -231,17 +237,19 @@ void OutputCheck::checkContinuity() {
     }
     for (const auto& h : kPuppyClips) {
         const Kept& k = kept_.at(h.file);
+        const int hFirst = int(rowOf(h).first), hLast = int(rowOf(h).last),
+                  hIdle = int(rowOf(h).idle);
         QPoint off = puppyOffset(h.file, k.size.height());
-        double first = canvasDifference(k.frames.at(h.first), off, idle.frames.at(0), idleOff);
-        double last = canvasDifference(k.frames.at(h.last), off, idle.frames.at(h.idle), idleOff);
+        double first = canvasDifference(k.frames.at(hFirst), off, idle.frames.at(0), idleOff);
+        double last = canvasDifference(k.frames.at(hLast), off, idle.frames.at(hIdle), idleOff);
         if (first > kClose) {
             fail(h.file,
-                 QString("first frame %1 is not the seated pose (%2)").arg(h.first).arg(first));
+                 QString("first frame %1 is not the seated pose (%2)").arg(hFirst).arg(first));
         }
         if (last > kMatch) {
             fail(h.file, QString("last frame %1 does not match idle frame %2 (%3)")
-                             .arg(h.last)
-                             .arg(h.idle)
+                             .arg(hLast)
+                             .arg(hIdle)
                              .arg(last));
         }
     }

@@ -5,6 +5,8 @@
 #include "PropPainter.h"
 #include "Puppet.h"
 
+#include "scene/ClipTransitionTable.h"
+
 #include <QPainter>
 
 using namespace motion;
@@ -13,10 +15,11 @@ namespace {
 
 using Ease = PoseTrack::Ease;
 
-// The clip's exit: the last frames ease into the idle loop so that frame `last` is idle
-// frame `idleFrame`; later frames continue the loop.
-Pose exitToIdle(const Pose& p, int f, int last, int idleFrame, int blend = 18) {
-    return ClipScript::exitToLoop(p, f, last, idleFrame, blend, 120, PuppyClips::idle);
+// The clip's exit: the last frames ease into the idle loop so that the clip's `last`
+// frame is its `idle` frame of the clip table; later frames continue the loop.
+Pose exitToIdle(const Pose& p, int f, const char* clip, int blend = 18) {
+    const CookieClipTransition& row = clipTransition(QString::fromLatin1(clip));
+    return ClipScript::exitToLoop(p, f, int(row.last), int(row.idle), blend, 120, PuppyClips::idle);
 }
 
 // Trotting steps while the root travels; amount 0..1.
@@ -253,7 +256,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         out.push_back(withScript(onCanvas("PuppyVideo/excited.mov", 192, 14, 12, 512), [t](int f) {
             Pose p = t.at(f);
             p.tailAng += 22 * wave(f, 7) * window(f, 8, 16, 150, 164);
-            return exitToIdle(p, f, 178, 66);
+            return exitToIdle(p, f, "excited");
         }));
     }
 
@@ -279,7 +282,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 double w = window(f, 30, 46, 140, 156);
                 p.headTilt += 5 * wave(f - 40, 30) * w;
                 p.tailAng += 20 * wave(f, 8) * window(f, 20, 34, 150, 164);
-                return exitToIdle(p, f, 174, 49);
+                return exitToIdle(p, f, "petting");
             },
             [](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
                 if (!front) {
@@ -322,7 +325,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.headTilt += 5 * wave(f, 9, 0.25) * w;
             p.fRy += 5 * wave(f, 9, 0.5) * w;
             p.eyeOpen -= 0.35 * w;
-            return exitToIdle(p, f, 180, 29);
+            return exitToIdle(p, f, "grooming");
         }));
     }
 
@@ -367,7 +370,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 p.headTilt += 3 * wave(f, 8) * w;
                 p.tongue += 0.5 * window(f, 128, 134, 146, 152) * (0.5 + 0.5 * wave(f, 6));
                 p.tailAng += 18 * wave(f, 8) * window(f, 60, 70, 150, 160);
-                return exitToIdle(p, f, 176, 91);
+                return exitToIdle(p, f, "treats");
             },
             [t, fall](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
                 if (!front || f < 10 || f > 110) {
@@ -406,7 +409,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 p.tongue += 0.5 * wave(f, 7) * w;
                 p.headTilt += 3 * wave(f, 7, 0.3) * w;
                 p.tailAng += 12 * wave(f, 14) * window(f, 30, 40, 150, 160);
-                return exitToIdle(p, f, 178, 55);
+                return exitToIdle(p, f, "water");
             },
             [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
                 PropPainter::fadingBowl(p, front, window(f, 16, 30, 152, 166), kBowl, kBowlScale,
@@ -417,9 +420,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
     // Fetching (red ball) and the alternate (tennis ball, the other way).
     for (int alt = 0; alt < 2; ++alt) {
         const double dir = alt ? -1 : 1;
-        const int first = alt ? 5 : 8;
-        const int last = alt ? 191 : 186;
-        const int idleFrame = alt ? 69 : 70;
+        const char* clip = alt ? "fetch-alternate" : "fetching";
+        const int first = int(clipTransition(QString::fromLatin1(clip)).first);
+        const int last = int(clipTransition(QString::fromLatin1(clip)).last);
         const double reach = 150;
         PoseTrack t;
         Pose sit = seated();
@@ -485,7 +488,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                     (f > first + 22 && f < first + 56) || (f > first + 78 && f < first + 124);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, first, first + 10, last - 40, last - 24);
-                return exitToIdle(p, f, last, idleFrame);
+                return exitToIdle(p, f, clip);
             },
             [=](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
                 bool inMouth = false;
@@ -525,7 +528,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.fRy += 10 * wave(f, 12) * window(f, 74, 80, 108, 114);
             p.tailAng += 8 * wave(f, 12);
             p.mouthOpen += 0.2 * window(f, 128, 132, 140, 146);
-            return exitToIdle(p, f, 170, 53);
+            return exitToIdle(p, f, "hungry");
         }));
     }
 
@@ -576,7 +579,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         out.push_back(withScript(onCanvas("PuppyVideo/roll.mov", 192, 14, 12, 512), [t](int f) {
             Pose p = t.at(f);
             p.tailAng += 16 * wave(f, 8) * window(f, 120, 130, 160, 170);
-            return exitToIdle(p, f, 184, 70);
+            return exitToIdle(p, f, "roll");
         }));
     }
 
@@ -629,7 +632,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             [t](int f) {
                 Pose p = t.at(f);
                 p.tailAng += 16 * wave(f, 8) * window(f, 2, 10, 170, 180);
-                return exitToIdle(p, f, 191, 70, 14);
+                return exitToIdle(p, f, "bubbles", 14);
             },
             [bubbleAt](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
                 if (!front) {
@@ -680,7 +683,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 trot(p, f, moving ? 0.6 : 0, 14);
                 p.headTilt += 6 * wave(f, 6) * window(f, 16, 24, 168, 176);
                 p.tailAng += 14 * wave(f, 10);
-                return exitToIdle(p, f, 191, 69, 14);
+                return exitToIdle(p, f, "sniff-walk", 14);
             }));
     }
 
@@ -712,7 +715,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
             withScript(onCanvas("PuppyVideo/self-play.mov", 168, 12, 82, 360), [t](int f) {
                 Pose p = t.at(f);
                 p.eyeOpen = std::min(blink(f, 62), blink(f, 126));
-                return exitToIdle(p, f, 167, 7, 14);
+                return exitToIdle(p, f, "look", 14);
             }));
     }
 
@@ -745,7 +748,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 p.headTilt += 4 * wave(f, 9) * w;
                 p.tongue += 0.4 * window(f, 200, 206, 214, 220) * (0.5 + 0.5 * wave(f, 6));
                 p.tailAng += 18 * wave(f, 10);
-                return exitToIdle(p, f, 240, 61, 16);
+                return exitToIdle(p, f, "food", 16);
             },
             [](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
                 // The bowl empties over four seconds from the third on.

@@ -17,9 +17,21 @@ PACKAGES=(
   # media: FFmpeg (with libx264 inside libavcodec) and OpenCV's optical flow
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavfilter-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-video-dev
-  # fonts used by labels and drawn pictures
-  fonts-dejavu-core
+  # fonts used by labels and drawn pictures, the Home window and the symbols
+  fonts-dejavu-core fonts-quicksand fonts-urw-base35 fonts-noto-color-emoji
+  fonts-materialdesignicons-webfont
+  # the desktop shell: X11 window hints, the session bus, update signatures
+  libxcb1-dev dbus-daemon libsodium-dev
+  # end-to-end desktop tests drive the real app under Xvfb
+  xdotool x11-utils
+  # fuzzing the saved household with libFuzzer
+  clang libclang-rt-14-dev
 )
+
+# `--bench` adds what the benchmarks measure against and profile with.
+if [ "${1:-}" = "--bench" ]; then
+  PACKAGES+=(xpenguins linux-perf)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -23,4 +23,11 @@ public:
     static QColor systemPurple() { return rgb(0.69, 0.32, 0.87); }
     static QColor systemPink() { return rgb(1.0, 0.18, 0.33); }
     static QColor systemOrange() { return rgb(1.0, 0.58, 0.0); }
+    static QColor systemBrown() { return rgb(0.6, 0.4, 0.2); }
+    static QColor systemGreen() { return rgb(0.20, 0.78, 0.35); }
+    static QColor systemCyan() { return rgb(0.20, 0.68, 0.90); }
+    static QColor systemYellow() { return rgb(1.0, 0.8, 0.0); }
+    static QColor systemBlue() { return rgb(0.0, 0.48, 1.0); }
+    static QColor systemIndigo() { return rgb(0.35, 0.34, 0.84); }
+    static QColor systemGray() { return rgb(0.56, 0.56, 0.58); }
 };

@@ -21,6 +21,10 @@ void Scene::update(double) {}
 
 void Scene::didChangeSize(QSizeF) {}
 
+void Scene::didMoveToView(SceneView*) {}
+
+void Scene::framesWillResume() {}
+
 QPointF Scene::convertPointFromView(QPointF viewPoint) const {
     if (m_view) {
         return m_view->convertPointToScene(viewPoint);

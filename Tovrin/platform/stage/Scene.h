@@ -41,6 +41,14 @@ public:
     virtual void update(double currentTime);
     // Called after the size changed.
     virtual void didChangeSize(QSizeF oldSize);
+    // Called when a view starts presenting this scene (view set) and when
+    // it stops (nullptr).
+    virtual void didMoveToView(SceneView* view);
+    // Called before the first update after frames stopped and start again:
+    // the first presentation, a resume from pause, the view shown again or
+    // scrolled back into sight. Timestamps jump across such a gap; a scene
+    // whose clock must not jump takes the next update as a fresh start.
+    virtual void framesWillResume();
 
     // The view presenting this scene, if any.
     SceneView* view() const { return m_view; }
@@ -54,7 +62,12 @@ public:
 
 private:
     friend class SceneView;
-    void setView(SceneView* view) { m_view = view; }
+    void setView(SceneView* view) {
+        if (view != m_view) {
+            m_view = view;
+            didMoveToView(view);
+        }
+    }
 
     QSizeF m_size;
     QColor m_backgroundColor{Qt::transparent};

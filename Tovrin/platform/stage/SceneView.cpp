@@ -3,6 +3,7 @@
 #include "platform/stage/AdditiveLayer.h"
 #include "platform/stage/Renderer.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -27,7 +28,7 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent), m_clock(steadySeconds) 
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(false);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &SceneView::frame);
+    connect(&m_timer, &QTimer::timeout, this, &SceneView::timerFrame);
     restartTimer();
 }
 
@@ -69,6 +70,7 @@ void SceneView::presentScene(ScenePtr scene, double fadeDuration) {
         m_scene->setView(this);
         syncSceneSize(*m_scene);
     }
+    m_stopped = true;
     m_dirty = true;
     restartTimer();
     QWidget::update();
@@ -103,15 +105,46 @@ QPointF SceneView::convertPointFromScene(QPointF scenePoint) const {
     return QPointF(scenePoint.x(), height() - scenePoint.y());
 }
 
+bool SceneView::canBeSeen() const {
+    const QWidget* top = window();
+    return isVisible() && !(top && top->isMinimized());
+}
+
+void SceneView::noteStopped() {
+    m_stopped = true;
+}
+
 void SceneView::restartTimer() {
-    if (m_paused || !m_scene) {
-        m_timer.stop();
+    if (m_paused || !m_scene || !canBeSeen()) {
+        if (m_timer.isActive()) {
+            m_timer.stop();
+        }
+        noteStopped();
         return;
     }
-    const int interval = std::max(1, static_cast<int>(std::ceil(1000.0 / m_fps)));
+    // Out of sight, look a few times a second whether the view came back.
+    const int interval =
+        m_outOfSight ? 250 : std::max(1, static_cast<int>(std::ceil(1000.0 / m_fps)));
     if (!m_timer.isActive() || m_timer.interval() != interval) {
         m_timer.start(interval);
     }
+}
+
+void SceneView::timerFrame() {
+    if (!canBeSeen()) {
+        restartTimer();
+        return;
+    }
+    const bool outOfSight = visibleRegion().isEmpty();
+    if (outOfSight != m_outOfSight) {
+        m_outOfSight = outOfSight;
+        restartTimer();
+    }
+    if (m_outOfSight) {
+        noteStopped();
+        return;
+    }
+    frame();
 }
 
 double SceneView::fadeProgress() const {
@@ -124,6 +157,13 @@ double SceneView::fadeProgress() const {
 void SceneView::frame() {
     if (m_paused || !m_scene) {
         return;
+    }
+    if (m_stopped) {
+        m_stopped = false;
+        m_scene->framesWillResume();
+        if (m_outgoing) {
+            m_outgoing->framesWillResume();
+        }
     }
     const double t = now();
     m_lastTime = t;
@@ -206,6 +246,25 @@ void SceneView::resizeEvent(QResizeEvent* event) {
         syncSceneSize(*m_outgoing);
     }
     m_dirty = true;
+}
+
+void SceneView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_outOfSight = false;
+    m_dirty = true;
+    restartTimer();
+}
+
+void SceneView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    restartTimer();
+}
+
+void SceneView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        restartTimer();
+    }
 }
 
 void SceneView::syncSceneSize(Scene& scene) {

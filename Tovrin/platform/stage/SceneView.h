@@ -20,6 +20,13 @@ namespace stage {
 // still scene costs no drawing. Pausing stops the frames (no update, no
 // repaint) until resumed.
 //
+// Frames run only while they can be seen: the timer stops while the view is
+// paused, hidden (its window closed, hidden or minimised) or without a scene,
+// and while the view is scrolled or clipped entirely out of sight it only
+// looks a few times a second whether it is back. A scene hears of every
+// such resumption (Scene::framesWillResume) before its next update, so it
+// can take its next timestamp as a fresh start instead of a jump.
+//
 // presentScene with a fade duration cross-fades: the old scene fades out
 // while the new one fades in, added together, so the picture never goes
 // through black or transparent. During the fade the old scene is frozen and
@@ -54,7 +61,12 @@ public:
 
     // Runs one frame now (what the timer does): update, then a repaint if
     // the picture changed. Does nothing while paused or without a scene.
+    // Unlike the timer it does not look at visibility, so tests can drive an
+    // unshown view.
     void frame();
+
+    // Whether the timer is running frames now: a scene, not paused, shown.
+    bool isRunningFrames() const { return m_timer.isActive() && !m_outOfSight; }
 
     // The picture of the last paint, and counters for tests.
     QImage renderCurrentFrame() const;
@@ -68,12 +80,18 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void syncSceneSize(Scene& scene);
     uint64_t currentSignature() const;
     double fadeProgress() const;
     void restartTimer();
+    void timerFrame();
+    bool canBeSeen() const;
+    void noteStopped();
 
     ScenePtr m_scene;
     ScenePtr m_outgoing;
@@ -88,6 +106,9 @@ private:
     bool m_dirty = true;
     int m_paintCount = 0;
     int m_repaintRequests = 0;
+    // True after frames stopped for any reason, until the scene was told.
+    bool m_stopped = true;
+    bool m_outOfSight = false;
 };
 
 } // namespace stage

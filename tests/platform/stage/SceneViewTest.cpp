@@ -3,6 +3,10 @@
 
 #include "StageTestSupport.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace stage;
@@ -20,9 +24,14 @@ public:
         }
     }
     void didChangeSize(QSizeF oldSize) override { oldSizes.push_back(oldSize); }
+    void didMoveToView(SceneView* view) override { views.push_back(view); }
+    void framesWillResume() override { resumedBefore.push_back(times.size()); }
 
     std::vector<double> times;
     std::vector<QSizeF> oldSizes;
+    std::vector<SceneView*> views;
+    // How many updates had run at each resumption.
+    std::vector<size_t> resumedBefore;
     std::function<void(double)> onUpdate;
 };
 
@@ -146,4 +155,69 @@ TEST_F(SceneViewTest, PresentingWithoutFadeSwitchesAtOnce) {
     EXPECT_EQ(red->view(), nullptr);
     view.frame();
     EXPECT_EQ(view.renderCurrentFrame().pixelColor(1, 1), QColor(Qt::blue));
+}
+
+TEST_F(SceneViewTest, ScenesHearWhenTheyArePresentedAndWhenFramesResume) {
+    auto scene = filledScene(Qt::red);
+    view.presentScene(scene);
+    view.frame();
+    view.frame();
+    view.setPaused(true);
+    view.setPaused(false);
+    view.frame();
+    EXPECT_EQ(scene->resumedBefore, (std::vector<size_t>{0, 2}));
+    view.presentScene(nullptr);
+    EXPECT_EQ(scene->views, (std::vector<SceneView*>{&view, nullptr}));
+}
+
+// The timer runs frames only while the view can be seen: shown, its window
+// not minimised, and not scrolled out of sight.
+TEST(SceneViewVisibilityTest, TimerRunsFramesOnlyWhileTheViewIsSeen) {
+    auto scene = filledScene(Qt::red);
+    SceneView view;
+    view.resize(40, 40);
+    view.presentScene(scene);
+    QTest::qWait(60);
+    EXPECT_TRUE(scene->times.empty()) << "a view never shown runs no frames";
+    EXPECT_FALSE(view.isRunningFrames());
+
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scene->times.empty(); }, 3000));
+    const size_t shown = scene->times.size();
+    EXPECT_TRUE(view.isRunningFrames());
+
+    view.hide();
+    QTest::qWait(80);
+    EXPECT_EQ(scene->times.size(), shown) << "a hidden view runs no frames";
+    EXPECT_FALSE(view.isRunningFrames());
+
+    view.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->times.size() > shown; }, 3000));
+    ASSERT_GE(scene->resumedBefore.size(), 2u);
+    EXPECT_EQ(scene->resumedBefore.back(), shown) << "the scene hears of the gap first";
+}
+
+TEST(SceneViewVisibilityTest, AViewScrolledOutOfSightRunsNoFrames) {
+    QScrollArea area;
+    area.resize(100, 100);
+    auto* content = new QWidget;
+    content->resize(100, 1000);
+    auto* view = new SceneView(content);
+    view->setGeometry(0, 0, 40, 40);
+    auto scene = filledScene(Qt::red);
+    view->presentScene(scene);
+    area.setWidget(content);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scene->times.empty(); }, 3000));
+
+    area.verticalScrollBar()->setValue(500);
+    QTest::qWait(300); // one out-of-sight look
+    const size_t away = scene->times.size();
+    QTest::qWait(300);
+    EXPECT_EQ(scene->times.size(), away);
+
+    area.verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene->times.size() > away; }, 3000));
 }

@@ -69,11 +69,12 @@ std::optional<qint64> generationOf(const std::optional<Household>& household) {
 struct Tally {
     int latest = 0;   // the household the writer was saving when killed
     int previous = 0; // the one before it: the new file never took the old one's place
-    int midWrite = 0; // kills that left a half-written temporary file behind
     int failures = 0;
 };
 
-// Temporary files of unfinished saves beside the settings file.
+// Files of unfinished saves beside the settings file. The new file is written
+// unnamed and only named just before it is renamed into place, so only a kill
+// between the two leaves one.
 QStringList leftovers(const QString& folder) {
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     files.removeAll(QStringLiteral("settings.ini"));
@@ -154,14 +155,10 @@ int soak(int kills) {
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     Tally tally;
     for (int round = 1; round <= kills; ++round) {
-        const qsizetype leftBefore = leftovers(dir.path()).size();
         const std::optional<qint64> announced = killWriterMidSave(path);
         if (!announced) {
             std::fprintf(stderr, "kill %d: the writer did not start saving\n", round);
             return 1;
-        }
-        if (leftovers(dir.path()).size() > leftBefore) {
-            ++tally.midWrite;
         }
         const QString failure = checkAfterKill(path, *announced, tally);
         if (!failure.isEmpty()) {
@@ -174,9 +171,8 @@ int soak(int kills) {
         }
     }
     std::printf("Kills: %d. A new store read whole: the household being saved %d times, the "
-                "one before it %d times. Kills in the middle of writing the file: %d. "
-                "Failures: %d. Temporary files left behind: %lld.\n",
-                kills, tally.latest, tally.previous, tally.midWrite, tally.failures,
+                "one before it %d times. Failures: %d. Unfinished files left behind: %lld.\n",
+                kills, tally.latest, tally.previous, tally.failures,
                 static_cast<long long>(leftovers(dir.path()).size()));
     return tally.failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,106 @@
+#include "studio/GoldenIdleSheets.h"
+
+#include "studio/GoldenRestArt.h"
+#include "studio/GoldenScratchArt.h"
+#include "studio/GoldenStretchArt.h"
+#include "studio/StudioSheet.h"
+
+#include <algorithm>
+
+namespace {
+
+// FIXME(cutting): the cutting library's offsets replace these two.
+QPointF pawBandOffset(const QImage& image) {
+    const int w = image.width(), h = image.height();
+    int smallest = w, largest = 0, lowest = 0;
+    for (int y = int(0.86 * h); y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = int(0.2 * w); x < int(0.61 * w); ++x) {
+            if (qAlpha(row[x]) > 128) {
+                smallest = std::min(smallest, x);
+                largest = std::max(largest, x);
+                lowest = std::max(lowest, y);
+            }
+        }
+    }
+    return QPointF(0.405 * w - (smallest + largest) / 2.0, lowest - 0.965 * h);
+}
+
+QPointF lowestRowOffset(const QImage& image) {
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) > 128) {
+                return QPointF(0, y - 0.965 * image.height());
+            }
+        }
+    }
+    return QPointF(0, 0);
+}
+
+} // namespace
+
+std::vector<QPointF> alignmentOffsets(const FrameList& frames) {
+    std::vector<QPointF> offsets;
+    offsets.reserve(frames.size());
+    for (const stage::TexturePtr& frame : frames) {
+        offsets.push_back(pawBandOffset(frame->image()));
+    }
+    return offsets;
+}
+
+std::vector<QPointF> verticalOffsets(const FrameList& frames) {
+    std::vector<QPointF> offsets;
+    offsets.reserve(frames.size());
+    for (const stage::TexturePtr& frame : frames) {
+        offsets.push_back(lowestRowOffset(frame->image()));
+    }
+    return offsets;
+}
+
+bool GoldenIdleSheets::complete() const {
+    const auto full = [](const FrameList& frames, const std::vector<QPointF>& offsets) {
+        return frames.size() == std::size_t(frameCount) && offsets.size() == frames.size();
+    };
+    return full(scratch, scratchOffsets) && full(rest, restOffsets) &&
+           full(stretch, stretchOffsets);
+}
+
+FrameList GoldenIdleSheets::stretchFrames(const std::optional<QImage>& stretchSheet,
+                                          const FrameList& restFrames) {
+    FrameList frames = StudioSheet::cut(stretchSheet, GoldenStretchArt::sheetName());
+    if (frames.size() > std::size_t(stretchCells)) {
+        frames.resize(std::size_t(stretchCells));
+    }
+    if (!restFrames.empty()) {
+        frames.insert(frames.end(), frameCount - stretchCells, restFrames.front());
+    }
+    return frames;
+}
+
+GoldenIdleSheets GoldenIdleSheets::fromPictures(const std::optional<QImage>& scratchSheet,
+                                                const std::optional<QImage>& restSheet,
+                                                const std::optional<QImage>& stretchSheet) {
+    GoldenIdleSheets sheets;
+    sheets.scratch = StudioSheet::cut(scratchSheet, GoldenScratchArt::sheetName());
+    sheets.rest = StudioSheet::cut(restSheet, GoldenRestArt::sheetName());
+    sheets.stretch = stretchFrames(stretchSheet, sheets.rest);
+    sheets.scratchOffsets = alignmentOffsets(sheets.scratch);
+    sheets.restOffsets = alignmentOffsets(sheets.rest);
+    sheets.stretchOffsets = verticalOffsets(sheets.stretch);
+    return sheets;
+}
+
+std::shared_ptr<const GoldenIdleSheets> GoldenIdleSheets::shared() {
+    static const std::shared_ptr<const GoldenIdleSheets> sheets = [] {
+        auto made = std::make_shared<GoldenIdleSheets>();
+        made->scratch = GoldenScratchArt::frames();
+        made->scratchOffsets = GoldenScratchArt::offsets();
+        made->rest = GoldenRestArt::frames();
+        made->restOffsets = GoldenRestArt::offsets();
+        made->stretch = GoldenStretchArt::frames();
+        made->stretchOffsets = GoldenStretchArt::offsets();
+        return std::shared_ptr<const GoldenIdleSheets>(std::move(made));
+    }();
+    return sheets;
+}

@@ -1,7 +1,8 @@
 #include "studio/GoldenGreetingArt.h"
 
 #include "studio/StudioPictures.h"
-#include "studio/StudioSheet.h"
+#include "studio/cutting/GreetingTrim.h"
+#include "studio/cutting/SheetCells.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,45 +13,23 @@ const QString& GoldenGreetingArt::sheetName() {
     return name;
 }
 
-namespace {
-
-// FIXME(cutting): the cutting library's greeting trim replaces this.
-std::optional<QRect> trimRect(const QImage& cell) {
-    int minX = cell.width(), maxX = 0, minY = cell.height(), maxY = 0;
-    for (int y = 0; y < cell.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
-        for (int x = 0; x < cell.width(); ++x) {
-            if (qAlpha(row[x]) > 24) {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-        }
-    }
-    if (!(minX < maxX && minY < maxY)) {
-        return std::nullopt;
-    }
-    return QRect(std::max(minX - 2, 0), std::max(minY - 2, 0),
-                 std::min(maxX - minX + 5, cell.width() - minX + 2),
-                 std::min(maxY - minY + 5, cell.height() - minY + 2));
-}
-
-} // namespace
-
 FrameList GoldenGreetingArt::trimmedFrames(const std::optional<QImage>& sheet) {
     FrameList frames;
-    for (const stage::TexturePtr& cell : StudioSheet::cut(sheet, sheetName())) {
-        const QImage image = cell->image();
-        const std::optional<QRect> trim = trimRect(image);
+    if (!sheet || sheet->isNull()) {
+        return frames;
+    }
+    // Trimmed straight from the sheet: only the trimmed pictures are kept.
+    const std::vector<QRect> cells = SheetCells::rects(sheet->size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::optional<QRect> trim = GreetingTrim::rect(*sheet, cells[i]);
         if (!trim) {
             continue;
         }
-        const QRect inside = trim->intersected(image.rect());
-        if (inside.isEmpty()) {
+        const QImage picture = sheet->copy(*trim);
+        if (picture.isNull()) {
             continue;
         }
-        frames.push_back(stage::Texture::fromImage(image.copy(inside), sheetName(), cell->index()));
+        frames.push_back(stage::Texture::fromImage(picture, sheetName(), int(i)));
     }
     return frames;
 }

@@ -4,47 +4,13 @@
 #include "studio/GoldenScratchArt.h"
 #include "studio/GoldenStretchArt.h"
 #include "studio/StudioSheet.h"
-
-#include <algorithm>
-
-namespace {
-
-// FIXME(cutting): the cutting library's offsets replace these two.
-QPointF pawBandOffset(const QImage& image) {
-    const int w = image.width(), h = image.height();
-    int smallest = w, largest = 0, lowest = 0;
-    for (int y = int(0.86 * h); y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = int(0.2 * w); x < int(0.61 * w); ++x) {
-            if (qAlpha(row[x]) > 128) {
-                smallest = std::min(smallest, x);
-                largest = std::max(largest, x);
-                lowest = std::max(lowest, y);
-            }
-        }
-    }
-    return QPointF(0.405 * w - (smallest + largest) / 2.0, lowest - 0.965 * h);
-}
-
-QPointF lowestRowOffset(const QImage& image) {
-    for (int y = image.height() - 1; y >= 0; --y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(row[x]) > 128) {
-                return QPointF(0, y - 0.965 * image.height());
-            }
-        }
-    }
-    return QPointF(0, 0);
-}
-
-} // namespace
+#include "studio/cutting/FrameAlignment.h"
 
 std::vector<QPointF> alignmentOffsets(const FrameList& frames) {
     std::vector<QPointF> offsets;
     offsets.reserve(frames.size());
     for (const stage::TexturePtr& frame : frames) {
-        offsets.push_back(pawBandOffset(frame->image()));
+        offsets.push_back(FrameAlignment::pawOffset(frame->image()));
     }
     return offsets;
 }
@@ -53,7 +19,7 @@ std::vector<QPointF> verticalOffsets(const FrameList& frames) {
     std::vector<QPointF> offsets;
     offsets.reserve(frames.size());
     for (const stage::TexturePtr& frame : frames) {
-        offsets.push_back(lowestRowOffset(frame->image()));
+        offsets.push_back(FrameAlignment::groundOffset(frame->image()));
     }
     return offsets;
 }

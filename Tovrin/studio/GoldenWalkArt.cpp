@@ -1,14 +1,19 @@
 #include "studio/GoldenWalkArt.h"
 
 #include "studio/GoldenWalkingRig.h"
+#include "studio/StudioPictures.h"
 #include "studio/StudioSheet.h"
 #include "studio/StudioTiming.h"
+#include "studio/cutting/FlowAtlas.h"
 
 #include <cmath>
 
 FrameList loadFlowAtlas(const QString& name) {
-    // FIXME(cutting): the cutting library's atlas reader replaces this.
-    return StudioSheet::loadFrames(name, 4, 2);
+    const std::optional<QImage> atlas = StudioPictures::load(name);
+    if (!atlas) {
+        return {};
+    }
+    return StudioPictures::cutTextures(*atlas, name, FlowAtlas::cells(atlas->size()));
 }
 
 const FrameList& GoldenWalkArt::frames() {

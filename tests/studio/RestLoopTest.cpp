@@ -13,63 +13,14 @@
 
 namespace {
 
-const QColor coat(235, 160, 70);
-const QColor tailColour(200, 110, 30);
-const QColor eyeColour(20, 15, 10);
-const QColor lidColour(90, 200, 90);
-const QColor earColour(160, 90, 40);
-
-// Unit space (y up) to the pixel of a 384 × 256 picture (y down).
-QPoint pixelOf(double x, double y) {
-    return QPoint(int(std::floor(x)), int(std::floor(256 - y)));
-}
-
-void paintUnits(QImage& image, double left, double bottom, double right, double top, QColor c) {
-    for (int y = int(256 - top); y < int(256 - bottom); ++y) {
-        for (int x = int(left); x < int(right); ++x) {
-            image.setPixelColor(x, y, c);
-        }
-    }
-}
-
-void paintDisc(QImage& image, QPointF centre, double radius, QColor c) {
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 384; ++x) {
-            if (std::hypot(x + 0.5 - centre.x(), 255.5 - y - centre.y()) <= radius) {
-                image.setPixelColor(x, y, c);
-            }
-        }
-    }
-}
-
-// A puppy-like still: a coat block with two open eyes, an ear reaching to
-// x 262 above y 106, and a tail bar right of the gap at x 249.
-QImage masterPicture() {
-    QImage image = studiofixtures::transparent(QSize(384, 256));
-    paintUnits(image, 90, 16, 240, 232, coat);
-    paintUnits(image, 240, 110, 258, 150, earColour);
-    paintUnits(image, 262, 58, 340, 140, tailColour);
-    paintDisc(image, QPointF(161, 179), 7, eyeColour);
-    paintDisc(image, QPointF(193, 178), 7, eyeColour);
-    return image;
-}
-
-QImage blinkPicture() {
-    QImage image = masterPicture();
-    paintDisc(image, QPointF(161, 179), 8, coat);
-    paintDisc(image, QPointF(193, 178), 8, coat);
-    paintDisc(image, QPointF(158, 179), 8, lidColour);
-    paintDisc(image, QPointF(197, 178), 8, lidColour);
-    return image;
-}
+using namespace studiofixtures;
 
 class RestLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        master = masterPicture();
-        rig =
-            std::make_shared<GoldenRest120Rig>(stage::Texture::fromImage(master, "master"),
-                                               stage::Texture::fromImage(blinkPicture(), "blink"));
+        master = restMaster();
+        rig = std::make_shared<GoldenRest120Rig>(stage::Texture::fromImage(master, "master"),
+                                                 stage::Texture::fromImage(restBlink(), "blink"));
         // One point per unit: the body fills the picture exactly.
         rig->body->setSize(384, 256);
         rig->body->setPosition(0, 0);
@@ -175,16 +126,16 @@ TEST_F(RestLoopTest, TheNodesAlphaScalesTheOutput) {
 }
 
 TEST(RestSceneTest, TheStudioBodyStandsOnTheRigsOrigin) {
-    GoldenRest120Scene scene(QSizeF(850, 380), stage::Texture::fromImage(masterPicture()),
-                             stage::Texture::fromImage(blinkPicture()));
+    GoldenRest120Scene scene(QSizeF(850, 380), stage::Texture::fromImage(restMaster()),
+                             stage::Texture::fromImage(restBlink()));
     EXPECT_EQ(scene.puppy->body->size(), QSizeF(528, 352));
     EXPECT_EQ(scene.puppy->body->anchorPoint(), QPointF(0.5, 0));
     EXPECT_EQ(scene.puppy->body->position(), QPointF(0, 0));
     EXPECT_EQ(scene.puppy->position(), QPointF(425, -2.5));
     scene.show(1.71);
     EXPECT_NEAR(scene.puppy->blink->floatValue(), 1, 1e-6);
-    GoldenRest120Rig desktop(stage::Texture::fromImage(masterPicture()),
-                             stage::Texture::fromImage(blinkPicture()));
+    GoldenRest120Rig desktop(stage::Texture::fromImage(restMaster()),
+                             stage::Texture::fromImage(restBlink()));
     EXPECT_EQ(desktop.body->size(), QSizeF(300, 200));
     EXPECT_EQ(desktop.body->position(), QPointF(0, -14));
     EXPECT_EQ(desktop.body->shader()->uniforms().size(), 3u);

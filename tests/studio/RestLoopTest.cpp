@@ -6,6 +6,9 @@
 #include "studio/GoldenRestShader.h"
 
 #include "platform/stage/Renderer.h"
+#include "platform/stage/Sampler.h"
+#include "platform/stage/ShaderMath.h"
+#include "platform/stage/ShaderSpan.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,65 @@
 namespace {
 
 using namespace studiofixtures;
+
+// The rest shader as written per pixel, plainly: what the renderer's
+// optimised runs must reproduce.
+QImage referenceRest(const QImage& masterImage, const QImage& closedImage, float wag, float blink) {
+    using stage::shadermath::mix;
+    using stage::shadermath::smoothstep;
+    const stage::Sampler base(masterImage), closed(closedImage);
+    const auto tail = [](float x, float y) { return GoldenRestShader::tailShape(x, y); };
+    QImage out(384, 256, QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < 256; ++row) {
+        for (int col = 0; col < 384; ++col) {
+            const float x = col + 0.5f, y = 256 - row - 0.5f;
+            const QVector4D b = base.sample(x / 384, y / 256);
+            QVector4D c = b;
+            if (std::abs(wag) > 0.000001f) {
+                const float a = -wag * 1.30f;
+                const float dx = x - 249, dy = y - 56;
+                const float sx = 249 + std::cos(a) * dx - std::sin(a) * dy;
+                const float sy = 56 + std::sin(a) * dx + std::cos(a) * dy;
+                const QVector4D moving = base.sample(sx / 384, sy / 256) * tail(sx, sy);
+                const float jx = (x - 251) / 25, jy = (y - 66) / 20;
+                const float attachment = 1 - smoothstep(0.80f, 1.20f, jx * jx + jy * jy);
+                const QVector4D fixed = b * (1 - tail(x, y) * (1 - attachment));
+                c = fixed + moving * (1 - fixed.w());
+                if (x < 266 && y > 106 && b.w() > 0 && tail(x, y) < 0.5f) {
+                    c = b;
+                }
+            }
+            const float centres[2][4] = {{161, 179, 158, 179}, {193, 178, 197, 178}};
+            for (const auto& e : centres) {
+                const float qx = (x - e[0]) / 14, qy = (y - e[1]) / 16;
+                const float mask =
+                    (1 - smoothstep(0.80f, 1.15f, qx * qx + qy * qy)) * smoothstep(168, 173, y);
+                if (mask > 0 && blink > 0) {
+                    const float sy = std::clamp(
+                        e[1] + (y - e[1]) / std::max(0.22f, 1 - blink * 0.78f), 170.0f, 199.0f);
+                    const QVector4D open = base.sample(x / 384, sy / 256);
+                    const QVector4D shut =
+                        closed.sample((x - e[0] + e[2]) / 384, (y - e[1] + e[3]) / 256);
+                    c = mix(c, mix(open, shut, smoothstep(0.25f, 0.95f, blink)), mask * blink);
+                }
+            }
+            out.setPixel(col, row, stage::packPremultiplied(c));
+        }
+    }
+    return out;
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return worst;
+}
 
 class RestLoopTest : public ::testing::Test {
 protected:
@@ -115,6 +177,23 @@ TEST_F(RestLoopTest, TheSwungTailLandsWhereTheRotationPutsItAndTheEarStays) {
         const QImage image = render();
         EXPECT_EQ(at(image, 250.5, 130.5), earColour) << wagValue;
         EXPECT_EQ(at(image, 120.5, 60.5), coat) << wagValue;
+    }
+}
+
+TEST_F(RestLoopTest, EveryPixelFollowsTheShaderAsWritten) {
+    const QImage blinkImage = restBlink().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage masterImage = master.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    struct Case {
+        float wag;
+        float blink;
+    };
+    for (const Case& c :
+         {Case{0.12f, 0}, Case{-0.2f, 0}, Case{0.286f, 0.5f}, Case{0, 1}, Case{0.05f, 0.8f}}) {
+        rig->wag->setFloatValue(c.wag);
+        rig->blink->setFloatValue(c.blink);
+        const QImage expected = referenceRest(masterImage, blinkImage, c.wag, c.blink)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        EXPECT_LE(largestDifference(render(), expected), 1) << c.wag << " " << c.blink;
     }
 }
 

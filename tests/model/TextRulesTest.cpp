@@ -43,7 +43,7 @@ TEST(DateText, AbbreviatedDateWithoutTime) {
     }
 }
 
-TEST(DateText, MonthAndDayAndShortTime) {
+TEST(DateText, MonthAndDayWithoutYear) {
     struct Case {
         const char* locale;
         const char* monthAndDay;
@@ -56,6 +56,13 @@ TEST(DateText, MonthAndDayAndShortTime) {
             << c.locale << " " << text.toStdString();
         EXPECT_FALSE(text.contains("2027")) << c.locale;
     }
-    EXPECT_EQ(DateText::shortTime(QTime(15, 42), QLocale("en_US")), "3:42 PM");
-    EXPECT_EQ(DateText::shortTime(QTime(15, 42), QLocale("de_DE")), "15:42");
+}
+
+TEST(DateText, ShortTimeWithoutSeconds) {
+    const QTime time(15, 42, 31);
+    const QString english = DateText::shortTime(time, QLocale("en_US"));
+    // Qt may put a narrow no-break space before the day period.
+    EXPECT_EQ(QString(english).replace(QChar(0x202F), ' '), "3:42 PM");
+    EXPECT_EQ(DateText::shortTime(time, QLocale("de_DE")), "15:42");
+    EXPECT_EQ(DateText::shortTime(QTime(9, 5), QLocale("en_GB")), "09:05");
 }

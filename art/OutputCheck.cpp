@@ -3,6 +3,7 @@
 #include "ContactSheet.h"
 #include "KittenClips.h"
 #include "Manifest.h"
+#include "StudioCheck.h"
 #include "WorkPool.h"
 
 #include "model/ShopArtwork.h"
@@ -433,6 +434,9 @@ bool OutputCheck::run() {
     checkContinuity();
     checkPlacement();
     checkShop();
+    for (const QString& f : StudioCheck(out_, review_).run(threads_)) {
+        failures_.push_back(f);
+    }
     writeSheets();
     for (const QString& f : failures_) {
         std::fprintf(stderr, "art: %s\n", qPrintable(f));

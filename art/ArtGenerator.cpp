@@ -6,7 +6,7 @@
 #include "Puppet.h"
 #include "PuppyClips.h"
 #include "Scenery.h"
-#include "StudioPictures.h"
+#include "StudioArt.h"
 #include "WorkPool.h"
 
 #include "platform/media/MovWriter.h"
@@ -243,7 +243,7 @@ bool ArtGenerator::run() {
             return writeFlows(int(k), idleSmall, actionSmall, e);
         });
     }
-    for (const StudioPictures::Picture& pic : StudioPictures::all()) {
+    for (const StudioArt::Picture& pic : StudioArt::all()) {
         jobs.push_back([this, &pic](QString* e) { return savePicture(pic.draw(), pic.file, e); });
     }
     jobs.push_back([this](QString* e) { return writeStills(4, e); });

@@ -9,7 +9,7 @@
 #include "Puppet.h"
 #include "PuppyClips.h"
 #include "StudioCheck.h"
-#include "StudioPictures.h"
+#include "StudioArt.h"
 
 #include <QDir>
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && QString(argv[1]) == "--studio") {
         QDir().mkpath(argv[2]);
-        for (const StudioPictures::Picture& pic : StudioPictures::all()) {
+        for (const StudioArt::Picture& pic : StudioArt::all()) {
             pic.draw().save(QString(argv[2]) + "/" + pic.file);
         }
         const QStringList fails = StudioCheck(argv[2], argv[3]).run(2);

@@ -1,8 +1,8 @@
-#include "StudioPictures.h"
+#include "StudioArt.h"
 
 #include "PortraitLayers.h"
 
-const std::vector<StudioPictures::Picture>& StudioPictures::all() {
+const std::vector<StudioArt::Picture>& StudioArt::all() {
     static const std::vector<Picture> list = {
         {"GoldenPuppyLayers-collar.png", PortraitLayers::picture},
     };

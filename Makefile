@@ -9,7 +9,7 @@ FUZZ_JOBS ?= $(shell nproc)
 # `make soak`: how many times the saving process is killed.
 SOAK_KILLS ?= 1000
 
-.PHONY: deps configure build run test bench fuzz soak clean
+.PHONY: deps configure build run studio test bench fuzz soak clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -25,6 +25,10 @@ build: configure
 
 run: build
 	$(BUILD_DIR)/bin/fennow
+
+# The animation studio's developer window: every studio page to play, pause and replay.
+studio: build
+	$(BUILD_DIR)/bin/fennow-studio
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -233,7 +233,12 @@ void SceneView::paintEvent(QPaintEvent*) {
     ++m_paintCount;
     const QImage picture = renderCurrentFrame();
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // A window of its own replaces its pixels; a view inside a window is drawn
+    // over what its parents painted beneath it, so its transparent parts show
+    // them instead of punching holes through the window.
+    if (isWindow()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    }
     painter.drawImage(QPointF(0, 0), picture);
 }
 

@@ -232,8 +232,10 @@ QImage SceneView::renderCurrentFrame() const {
 void SceneView::paintEvent(QPaintEvent*) {
     ++m_paintCount;
     const QImage picture = renderCurrentFrame();
+    // Drawn over what lies behind: inside a window the parent's background is
+    // already painted beneath (the view is not opaque), and a translucent
+    // top-level window starts each paint cleared.
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPointF(0, 0), picture);
 }
 

@@ -232,10 +232,12 @@ QImage SceneView::renderCurrentFrame() const {
 void SceneView::paintEvent(QPaintEvent*) {
     ++m_paintCount;
     const QImage picture = renderCurrentFrame();
-    // Drawn over what lies behind: inside a window the parent's background is
-    // already painted beneath (the view is not opaque), and a translucent
-    // top-level window starts each paint cleared.
     QPainter painter(this);
+    // A window of its own starts from a cleared, transparent picture and may
+    // take the frame as it is; a view inside another widget is drawn over
+    // what its parent painted, which shows through its transparent pixels.
+    painter.setCompositionMode(isWindow() ? QPainter::CompositionMode_Source
+                                          : QPainter::CompositionMode_SourceOver);
     painter.drawImage(QPointF(0, 0), picture);
 }
 

@@ -5,7 +5,6 @@
 #include "app/SettingsCard.h"
 #include "app/SettingsSwitch.h"
 #include "model/PetStore.h"
-#include "platform/desktop/Appearance.h"
 #include "platform/desktop/Symbols.h"
 
 #include "AppBuildSettings.h"
@@ -13,10 +12,10 @@
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -33,10 +32,6 @@ struct SizeChoice {
 constexpr SizeChoice sizeChoices[] = {{"Small", -2}, {"Standard", -1}, {"Large", 0}};
 
 constexpr int captionSize = 10;
-
-QColor labelColour(bool dark) {
-    return dark ? QColor(Qt::white) : QColor(Qt::black);
-}
 
 QColor withAlpha(QColor colour, double alpha) {
     colour.setAlphaF(float(alpha));
@@ -87,8 +82,6 @@ FennowSettingsView::FennowSettingsView(PetStore& store, FennowPreferences& prefe
     });
     connect(&m_preferences, &FennowPreferences::changed, this, &FennowSettingsView::refresh);
     connect(&m_updater, &FennowUpdater::changed, this, &FennowSettingsView::refresh);
-    connect(&desktop::Appearance::shared(), &desktop::Appearance::changed, this,
-            &FennowSettingsView::applyColours);
     applyColours();
     refresh();
 }
@@ -333,8 +326,21 @@ void FennowSettingsView::refresh() {
     m_checkButton->setEnabled(m_updater.canCheck());
 }
 
+QColor FennowSettingsView::labelColour() const {
+    QColor label = palette().color(QPalette::WindowText);
+    label.setAlphaF(1.0f);
+    return label;
+}
+
+void FennowSettingsView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        applyColours();
+    }
+}
+
 void FennowSettingsView::applyColours() {
-    const QColor label = labelColour(desktop::Appearance::shared().isDark());
+    const QColor label = labelColour();
     const QColor primary = withAlpha(label, 0.85);
     const QColor secondary = withAlpha(label, 0.5);
     for (QLabel* text : m_primaryLabels) {
@@ -390,12 +396,4 @@ void FennowSettingsView::applyColours() {
         }
     }
     update();
-}
-
-void FennowSettingsView::paintEvent(QPaintEvent*) {
-    // The page's own background, white 0.98 or 0.09 by appearance.
-    QPainter painter(this);
-    const bool dark = desktop::Appearance::shared().isDark();
-    painter.fillRect(rect(), dark ? QColor::fromRgbF(0.09f, 0.09f, 0.09f)
-                                  : QColor::fromRgbF(0.98f, 0.98f, 0.98f));
 }

@@ -20,7 +20,9 @@ class SettingsSwitch;
 // size, App, Updates, About). It keeps no state of its own: every control
 // shows the value its owner (the store, the preferences, the update driver)
 // publishes and calls that owner when changed, and the page follows each of
-// them, and the light or dark appearance, live.
+// them live. Its colours derive from the label colour of the palette its
+// host gives it (the Home window's follows the light or dark appearance):
+// primary text at 0.85 of it, secondary at 0.5; the background is the host's.
 class FennowSettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ public:
     static QString appVersionString();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* header();
@@ -51,6 +53,7 @@ private:
     QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, bool secondary);
 
     void refresh();
+    QColor labelColour() const;
     void applyColours();
 
     PetStore& m_store;

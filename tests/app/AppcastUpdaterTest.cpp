@@ -29,7 +29,9 @@ protected:
     }
 };
 
-// What the updater showed, one line per event, and the user's answers.
+// What the updater showed, one line per event, and the user's answers. Like
+// the window, each new state drops the answers of the one before, so an
+// answer that outlives itself is caught.
 class RecordingPresenter : public UpdatePresenter {
 public:
     QStringList events;
@@ -37,25 +39,39 @@ public:
     std::function<void()> showInFolder;
     QString readyPath;
 
-    void showChecking() override { events << QStringLiteral("checking"); }
-    void showUpToDate(const QString& version) override { events << "up to date " + version; }
+    void showChecking() override { moveOn(QStringLiteral("checking")); }
+    void showUpToDate(const QString& version) override { moveOn("up to date " + version); }
     void showOffer(const AppcastItem& release, const QString& current,
                    std::function<void()> answer) override {
-        events << "offer " + release.displayVersion + " over " + current;
+        moveOn("offer " + release.displayVersion + " over " + current);
         download = std::move(answer);
     }
     void showDownloading(const AppcastItem&, qint64) override {
         if (events.isEmpty() || events.last() != QStringLiteral("downloading")) {
-            events << QStringLiteral("downloading");
+            moveOn(QStringLiteral("downloading"));
         }
     }
     void showReady(const AppcastItem& release, const QString& path,
                    std::function<void()> answer) override {
-        events << "ready " + release.displayVersion;
+        moveOn("ready " + release.displayVersion);
         readyPath = path;
         showInFolder = std::move(answer);
     }
-    void showFailure(const QString& message) override { events << "failure: " + message; }
+    void showFailure(const QString& message) override { moveOn("failure: " + message); }
+
+    // The user answers (a copy: the answer may move the presenter on).
+    void answer(const std::function<void()>& given) {
+        ASSERT_TRUE(given);
+        const std::function<void()> copy = given;
+        copy();
+    }
+
+private:
+    void moveOn(const QString& event) {
+        events << event;
+        download = nullptr;
+        showInFolder = nullptr;
+    }
 };
 
 struct Keys {
@@ -278,8 +294,7 @@ TEST_F(AppcastUpdaterTest, AVerifiedDownloadWaitsInItsFolderNeverExecutable) {
         const auto updater = make(server.url(QStringLiteral("/feed")));
         updater->checkForUpdates();
         ASSERT_TRUE(settle(*updater, 2));
-        ASSERT_TRUE(presenter->download);
-        presenter->download();
+        presenter->answer(presenter->download);
         ASSERT_TRUE(settle(*updater, 4));
         EXPECT_EQ(presenter->events.mid(2), (QStringList{"downloading", "ready 0.2.0"}));
         const QFileInfo file(presenter->readyPath);
@@ -295,7 +310,7 @@ TEST_F(AppcastUpdaterTest, AVerifiedDownloadWaitsInItsFolderNeverExecutable) {
                   QFileDevice::Permissions());
         // Only the folder is ever opened, and only when asked.
         EXPECT_TRUE(opened.isEmpty());
-        presenter->showInFolder();
+        presenter->answer(presenter->showInFolder);
         EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(folder.filePath("updates"))});
         opened.clear();
         QFile::remove(presenter->readyPath);
@@ -336,8 +351,7 @@ TEST_F(AppcastUpdaterTest, ABadDownloadIsDeletedAndReported) {
         const auto updater = make(server.url(QStringLiteral("/feed")));
         updater->checkForUpdates();
         ASSERT_TRUE(settle(*updater, 2));
-        ASSERT_TRUE(presenter->download);
-        presenter->download();
+        presenter->answer(presenter->download);
         ASSERT_TRUE(settle(*updater, 4));
         EXPECT_EQ(presenter->events.last(), "failure: " + c.failure);
         EXPECT_TRUE(downloadedFiles().isEmpty()) << downloadedFiles().join(' ').toStdString();
@@ -352,7 +366,7 @@ TEST_F(AppcastUpdaterTest, APlainHttpDownloadElsewhereIsRefusedUnsent) {
     const auto updater = make(server.url(QStringLiteral("/feed")));
     updater->checkForUpdates();
     ASSERT_TRUE(settle(*updater, 2));
-    presenter->download();
+    presenter->answer(presenter->download);
     EXPECT_EQ(presenter->events.last(),
               QStringLiteral("failure: The update's download address is not secure, so nothing "
                              "was downloaded."));

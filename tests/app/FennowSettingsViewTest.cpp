@@ -8,7 +8,6 @@
 #include "app/SettingsSwitch.h"
 #include "model/MemorySettingsStore.h"
 #include "model/PetStore.h"
-#include "platform/desktop/Appearance.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -29,16 +28,12 @@ public slots:
 };
 
 // A settings page over an in-memory store, fake login items and a fake
-// update framework, in an appearance that never looks at a bus.
+// update framework.
 class SettingsViewTest : public ::testing::Test {
 protected:
     SettingsViewTest()
-        : appearance(QDBusConnection(QStringLiteral("no bus"))),
-          store(PetStoreEnvironment::inMemory(), Household(), Instant(800000000.0), false),
-          preferences(settings, logins), updater(framework, settings) {
-        desktop::Appearance::setShared(&appearance);
-    }
-    ~SettingsViewTest() override { desktop::Appearance::setShared(nullptr); }
+        : store(PetStoreEnvironment::inMemory(), Household(), Instant(800000000.0), false),
+          preferences(settings, logins), updater(framework, settings) {}
 
     template <typename T> T* control(FennowSettingsView& view, const QString& text) {
         for (T* widget : view.findChildren<T*>()) {
@@ -51,7 +46,6 @@ protected:
     }
     static void deliver() { QCoreApplication::sendPostedEvents(); }
 
-    desktop::Appearance appearance;
     PetStore store;
     std::shared_ptr<MemorySettingsStore> settings = std::make_shared<MemorySettingsStore>();
     std::shared_ptr<FakeLoginItems> logins = std::make_shared<FakeLoginItems>();
@@ -199,6 +193,32 @@ TEST_F(SettingsViewTest, SupportLinksOpenTheBuildsAddresses) {
     EXPECT_EQ(support->toolTip(), "Email " + FennowSettingsView::supportAddress());
     for (const char* scheme : {"https", "http", "mailto"}) {
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+}
+
+TEST_F(SettingsViewTest, ColoursDeriveFromTheHostsLabelColour) {
+    FennowSettingsView view(store, preferences, updater);
+    struct Case {
+        QColor label;
+        QColor window;
+    };
+    for (const Case& c :
+         {Case{Qt::black, QColor(250, 250, 250)}, Case{Qt::white, QColor(23, 23, 23)}}) {
+        QPalette palette = view.palette();
+        palette.setColor(QPalette::WindowText, c.label);
+        palette.setColor(QPalette::Window, c.window);
+        view.setPalette(palette); // as the Home window does when the appearance switches
+        const auto colour = [&](const char* text) {
+            return control<QLabel>(view, text)->palette().color(QPalette::WindowText);
+        };
+        QColor primary = c.label;
+        primary.setAlphaF(0.85f);
+        QColor secondary = c.label;
+        secondary.setAlphaF(0.5f);
+        EXPECT_EQ(colour("Settings"), primary);
+        EXPECT_EQ(colour("Start minimised"), primary);
+        EXPECT_EQ(colour("Make Fennow feel just right for you."), secondary);
+        EXPECT_EQ(colour("Launch Fennow in the background."), secondary);
     }
 }
 

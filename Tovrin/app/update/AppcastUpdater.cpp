@@ -240,7 +240,7 @@ QString AppcastUpdater::downloadPath(const AppcastItem& release) const {
     return QDir(m_configuration.downloadFolder).filePath(name);
 }
 
-void AppcastUpdater::download(const AppcastItem& release, bool userInitiated) {
+void AppcastUpdater::download(AppcastItem release, bool userInitiated) {
     ++m_generation;
     m_userInitiated = userInitiated;
     if (!UpdateUrlPolicy::allows(release.url)) {

@@ -80,7 +80,8 @@ private:
     void schedule();
     void fetchFeed(bool userInitiated);
     void feedFinished();
-    void download(const AppcastItem& release, bool userInitiated);
+    // By value: the offer that asks for it may be gone once the window moves on.
+    void download(AppcastItem release, bool userInitiated);
     void downloadFinished();
     QNetworkReply* get(const QUrl& url, qint64 limit);
     void fail(const QString& message, bool show);

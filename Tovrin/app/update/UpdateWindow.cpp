@@ -47,8 +47,9 @@ UpdateWindow::UpdateWindow(QWidget* parent)
     m_action->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_action, &QPushButton::clicked, this, [this] {
-        if (m_onAction) {
-            m_onAction();
+        // A copy: the answer moves the window on, which replaces m_onAction.
+        if (const std::function<void()> action = m_onAction) {
+            action();
         }
     });
 

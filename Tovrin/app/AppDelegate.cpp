@@ -580,12 +580,13 @@ void AppDelegate::retitleToggle() {
 }
 
 void AppDelegate::installMainMenu(QMenuBar* bar) {
-    QMenu* app = bar->addMenu(QStringLiteral("Fennow"));
+    // The titles carry Alt-key mnemonics (Alt+F, Alt+E, Alt+P).
+    QMenu* app = bar->addMenu(QStringLiteral("&Fennow"));
     QAction* quitItem = app->addAction(QStringLiteral("Quit Fennow"));
     quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitItem, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     struct EditItem {
         const char* title;
         const char* slot;
@@ -613,7 +614,7 @@ void AppDelegate::installMainMenu(QMenuBar* bar) {
 
     if (!env_.trayAvailable) {
         // Without a tray the pet's menu lives here, so a hidden pet can come back.
-        petMenu_ = bar->addMenu(QStringLiteral("Pet"));
+        petMenu_ = bar->addMenu(QStringLiteral("&Pet"));
         connect(petMenu_, &QMenu::aboutToShow, this, [this] { fillMenu(petMenu_); });
         fillMenu(petMenu_);
     }

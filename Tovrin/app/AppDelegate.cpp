@@ -248,9 +248,9 @@ void AppDelegate::launch() {
         openHome();
     }
 
-    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &AppDelegate::tick);
-    timer_.start(tickIntervalMs);
+    timer_.start();
+    updateRenderer();
     if (env_.screens) {
         connect(env_.screens.get(), &desktop::Screens::changed, this, &AppDelegate::screenChanged);
     }
@@ -362,6 +362,10 @@ void AppDelegate::tick() {
 void AppDelegate::updateRenderer() {
     const bool runs = store_->companion() && !hidden_ && panel_->isVisible() && !screensAsleep_;
     pet_->setPaused(!runs);
+    const int interval = runs ? tickIntervalMs : restingTickIntervalMs;
+    if (timer_.interval() != interval) {
+        timer_.setInterval(interval);
+    }
 }
 
 void AppDelegate::revealPet() {
@@ -396,8 +400,8 @@ void AppDelegate::renderPet() {
     rebuildMenu();
     const std::optional<Companion>& companion = store_->companion();
     if (!companion) {
-        pet_->setPaused(true);
         panel_->orderOut();
+        updateRenderer();
         return;
     }
     LivingPetScene& scene = *pet_->scene();
@@ -650,8 +654,8 @@ void AppDelegate::toggle() {
         renderPet();
     } else {
         finishPlay();
-        pet_->setPaused(true);
         panel_->orderOut();
+        updateRenderer();
     }
     retitleToggle();
 }

@@ -70,6 +70,8 @@ public:
     static const QString anchorXKey;          // "anchorX"
     static const QString anchorYKey;          // "anchorY"
     static constexpr int tickIntervalMs = 33; // about 1/30 s
+    // While nothing shows, the tick only keeps the hunger moments, which last a minute.
+    static constexpr int restingTickIntervalMs = 1000;
     static const QString tooltipText;
     static const QString aboutMessage;
     static const QString aboutInformative;
@@ -145,6 +147,7 @@ public:
     bool isDragging() const { return dragging_; }
     bool nextFetchIsAlternate() const { return nextFetchIsAlternate_; }
     bool areScreensAsleep() const { return screensAsleep_; }
+    int tickInterval() const { return timer_.interval(); }
     // The panel's frame in desktop points (y up).
     QRectF panelFrame() const;
     DesktopScreens currentScreens() const;
@@ -168,7 +171,7 @@ private:
     void resizeScene(QSizeF size);
     double groundOffset() const;
     // The renderer runs only with a companion, not hidden, the panel shown
-    // and the screens awake.
+    // and the screens awake; the tick watches the pointer only then.
     void updateRenderer();
     void onReaction(PetMotion motion);
     void onNotice(const QString& text);

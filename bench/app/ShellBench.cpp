@@ -7,7 +7,8 @@
 //     action, then one hour of automatic behaviours (54,000 frames of 1/15 s,
 //     painted when changed, the store refreshed per simulated minute).
 // `--seconds N` shortens the CPU windows; `--skip-memory` leaves the hour out;
-// `--home DIR BREED` only writes a home with that pet into DIR (to try the
+// `--memory-run BREED [--frames N]` runs one memory run (N frames instead of
+// the hour); `--home DIR BREED` only writes a home with that pet into DIR (to try the
 // app by hand: HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR under it).
 #include "app/AppDelegate.h"
 #include "app/PetView.h"
@@ -16,6 +17,7 @@
 #include "model/QSettingsStore.h"
 #include "platform/desktop/FloatingPanel.h"
 #include "platform/stage/SceneView.h"
+#include "platform/stage/TextureCache.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,7 +107,7 @@ public:
             Companion pet;
             pet.breedID = breed;
             pet.name = breed == QLatin1String("tabby") ? QStringLiteral("Doodle")
-                                                        : QStringLiteral("Cookie");
+                                                       : QStringLiteral("Cookie");
             pet.adoptedAt = now - 86400;
             pet.lastCareUpdate = now;
             pet.lastFoodAt = now;
@@ -261,7 +263,7 @@ void cpuFigures(int seconds) {
 
 // --- one hour on a moved clock, in a process of its own
 
-int memoryRun(const QString& breed) {
+int memoryRun(const QString& breed, int hour) {
     Home home(breed);
     AppDelegate::Environment env = environmentFor(home);
     Instant simulated = Instant::fromDateTime(QDateTime::currentDateTimeUtc());
@@ -310,16 +312,24 @@ int memoryRun(const QString& breed) {
 
     const double start = rssAnonMegabytes();
     double peak = start;
-    double atHalf = 0;
-    const int hour = 54000;
+    double atHalf = start;
+    stage::TextureCache& cache = stage::TextureCache::shared();
+    const qint64 hits0 = cache.hits();
+    const qint64 misses0 = cache.misses();
+    const double cpu0 = selfCpuSeconds();
     for (int done = 0; done < hour; done += 900) {
-        frames(900);
+        frames(std::min(900, hour - done));
         const double now = rssAnonMegabytes();
         peak = std::max(peak, now);
-        if (done + 900 == hour / 2) {
+        if (done < hour / 2) {
             atHalf = now;
         }
     }
+    std::printf("   %-6s %d frames at %.3f ms of CPU each; texture cache %lld hits, %lld misses, "
+                "%.1f MB in %d pictures\n",
+                qPrintable(breed), hour, (selfCpuSeconds() - cpu0) / hour * 1000,
+                cache.hits() - hits0, cache.misses() - misses0, cache.usedBytes() / 1048576.0,
+                cache.count());
     const double end = rssAnonMegabytes();
     std::printf("memory, %-6s one hour on a moved clock: RssAnon after the actions %.1f MB, "
                 "peak %.1f MB, end %.1f MB, growth over the last 30 min %.2f MB\n",
@@ -333,7 +343,8 @@ int memoryRun(const QString& breed) {
 int main(int argc, char** argv) {
     for (int i = 1; i + 2 < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0) {
-            Home home(QString::fromLocal8Bit(argv[i + 2]), true, QString::fromLocal8Bit(argv[i + 1]));
+            Home home(QString::fromLocal8Bit(argv[i + 2]), true,
+                      QString::fromLocal8Bit(argv[i + 1]));
             return 0;
         }
     }
@@ -348,7 +359,11 @@ int main(int argc, char** argv) {
     const QStringList args = QCoreApplication::arguments();
 
     if (const qsizetype at = args.indexOf("--memory-run"); at >= 0 && at + 1 < args.size()) {
-        return memoryRun(args[at + 1]);
+        int frames = 54000;
+        if (const qsizetype f = args.indexOf("--frames"); f >= 0 && f + 1 < args.size()) {
+            frames = std::max(900, args[f + 1].toInt());
+        }
+        return memoryRun(args[at + 1], frames);
     }
     int seconds = 60;
     if (const qsizetype at = args.indexOf("--seconds"); at >= 0 && at + 1 < args.size()) {

@@ -200,6 +200,43 @@ QImage sampleIntoBox(const Sampler& sampler, QSize size, const QTransform& local
     return out;
 }
 
+// The part of a picture that covers anything (alpha above 0), with its
+// place in the picture as the image's offset. Pets fill only part of their
+// clip canvas: the transparent rest is neither kept nor blitted.
+QImage croppedToCoverage(const QImage& picture) {
+    const int w = picture.width();
+    const int h = picture.height();
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
+        int first = 0;
+        while (first < w && (line[first] >> 24) == 0) {
+            ++first;
+        }
+        if (first == w) {
+            continue;
+        }
+        int last = w - 1;
+        while ((line[last] >> 24) == 0) {
+            --last;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        return QImage(); // nothing to draw
+    }
+    const QRect covered(QPoint(left, top), QPoint(right, bottom));
+    if (covered == picture.rect()) {
+        return picture;
+    }
+    QImage cropped = picture.copy(covered);
+    cropped.setOffset(covered.topLeft());
+    return cropped;
+}
+
 class Drawer {
 public:
     Drawer(const Renderer& renderer, QImage& target) : m_renderer(renderer), m_target(target) {}
@@ -350,7 +387,7 @@ private:
                 const QImage scaled = scaledPicture(texture, placement, box, tint);
                 QPainter p(&m_target);
                 p.setOpacity(item.alpha);
-                p.drawImage(box.topLeft(), scaled);
+                p.drawImage(box.topLeft() + scaled.offset(), scaled);
                 return;
             }
         }
@@ -454,7 +491,7 @@ private:
             const Sampler sampler(texture->image());
             QImage scaled = sampleIntoBox(sampler, box.size(), placement.localToUv(box), tint);
             texture->demoteDecoded();
-            return scaled;
+            return croppedToCoverage(scaled);
         };
         if (!m_renderer.usesScaledCache()) {
             return *make();
@@ -488,7 +525,7 @@ private:
                 continue;
             }
             const QImage picture = scaledPicture(mix.texture, placement, box, Tint());
-            layer.add(picture, box.topLeft() - visible.topLeft(), weight);
+            layer.add(picture, box.topLeft() + picture.offset() - visible.topLeft(), weight);
         }
         layer.drawOver(m_target, visible.topLeft());
     }

@@ -19,7 +19,8 @@ namespace stage {
 // Sprites are rasterized at pixel centres (no antialiasing at their edges)
 // with bilinear sampling; sprites that are only scaled and moved are drawn
 // from a picture already scaled to the display, kept in the shared texture
-// cache, so a sprite drawn again and again costs one blit. Shapes and labels
+// cache (cropped to the part that covers anything), so a sprite drawn again
+// and again costs one blit of its visible part. Shapes and labels
 // are drawn by QPainter with antialiasing.
 class Renderer {
 public:

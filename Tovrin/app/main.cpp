@@ -2,6 +2,7 @@
 // it; a later launch asks that one to open its Home window and ends.
 #include "app/AppDelegate.h"
 #include "model/PetStore.h"
+#include "platform/desktop/ProcessMemory.h"
 #include "platform/desktop/SingleInstance.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ QWidget* makeHomeView(PetStore&) {
 } // namespace
 
 int main(int argc, char** argv) {
+    desktop::ProcessMemory::returnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fennow"));
     QApplication::setApplicationName(QStringLiteral("Fennow"));

@@ -7,15 +7,17 @@
 //     action, then one hour of automatic behaviours (54,000 frames of 1/15 s,
 //     painted when changed, the store refreshed per simulated minute).
 // `--seconds N` shortens the CPU windows; `--skip-memory` leaves the hour out;
-// `--memory-run BREED [--frames N]` runs one memory run (N frames instead of
-// the hour); `--home DIR BREED` only writes a home with that pet into DIR (to try the
-// app by hand: HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR under it).
+// `--memory-run BREED [--frames N] [--no-actions]` runs one memory run (N
+// frames instead of the hour; without the menu actions first, to profile); `--home DIR BREED` only
+// writes a home with that pet into DIR (to try the app by hand: HOME, XDG_CONFIG_HOME and
+// XDG_RUNTIME_DIR under it).
 #include "app/AppDelegate.h"
 #include "app/PetView.h"
 #include "model/HouseholdCodec.h"
 #include "model/PetStore.h"
 #include "model/QSettingsStore.h"
 #include "platform/desktop/FloatingPanel.h"
+#include "platform/desktop/ProcessMemory.h"
 #include "platform/stage/SceneView.h"
 #include "platform/stage/TextureCache.h"
 
@@ -263,7 +265,7 @@ void cpuFigures(int seconds) {
 
 // --- one hour on a moved clock, in a process of its own
 
-int memoryRun(const QString& breed, int hour) {
+int memoryRun(const QString& breed, int hour, bool actionsFirst) {
     Home home(breed);
     AppDelegate::Environment env = environmentFor(home);
     Instant simulated = Instant::fromDateTime(QDateTime::currentDateTimeUtc());
@@ -299,16 +301,20 @@ int memoryRun(const QString& breed, int hour) {
         {"napKitten", &AppDelegate::napKitten},     {"throwYarn", &AppDelegate::throwYarn},
         {"treatKitten", &AppDelegate::treatKitten}, {"waterKitten", &AppDelegate::waterKitten},
     };
-    for (const auto& [name, action] : actions) {
-        (delegate.*action)();
-        frames(15 * 12);
-    }
-    QTimer::singleShot(300, [] {
-        if (QWidget* alert = QApplication::activeModalWidget()) {
-            alert->close();
+    if (actionsFirst) {
+        for (const auto& [name, action] : actions) {
+            (delegate.*action)();
+            frames(15 * 12);
         }
-    });
-    delegate.about();
+        QTimer::singleShot(300, [] {
+            if (QWidget* alert = QApplication::activeModalWidget()) {
+                alert->close();
+            }
+        });
+        delegate.about();
+    } else {
+        frames(15 * 10); // the idle loop's first pass
+    }
 
     const double start = rssAnonMegabytes();
     double peak = start;
@@ -354,6 +360,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
+    desktop::ProcessMemory::returnLargeBlocksToTheSystem(); // as fennow's main
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QCoreApplication::arguments();
@@ -363,7 +370,10 @@ int main(int argc, char** argv) {
         if (const qsizetype f = args.indexOf("--frames"); f >= 0 && f + 1 < args.size()) {
             frames = std::max(900, args[f + 1].toInt());
         }
-        return memoryRun(args[at + 1], frames);
+        if (const qsizetype c = args.indexOf("--cache-mb"); c >= 0 && c + 1 < args.size()) {
+            stage::TextureCache::shared().setBudgetBytes(args[c + 1].toLongLong() << 20);
+        }
+        return memoryRun(args[at + 1], frames, !args.contains("--no-actions"));
     }
     int seconds = 60;
     if (const qsizetype at = args.indexOf("--seconds"); at >= 0 && at + 1 < args.size()) {

@@ -2,6 +2,8 @@
 
 #include "platform/media/FfmpegError.h"
 
+#include <QByteArray>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -209,6 +211,96 @@ bool MappedMovie::load(const QString& path, QString* error) {
     return true;
 }
 
+namespace {
+
+// The decoder of one thread, kept for the next frame. Every frame of our
+// movies decodes on its own, so one opened decoder serves every frame of
+// every movie with the same parameters; opening one per frame would also
+// allocate (and clear) fresh picture buffers for each.
+struct ThreadDecoder {
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* picture = av_frame_alloc();
+    bool drained = false;
+    int lastError = 0;
+    // What the open decoder was made for.
+    int codecId = -1;
+    int width = 0;
+    int height = 0;
+    int format = -1;
+    int bitsPerSample = 0;
+    QByteArray extradata;
+
+    static ThreadDecoder& forThisThread() {
+        thread_local ThreadDecoder decoder;
+        return decoder;
+    }
+    ~ThreadDecoder() {
+        close();
+        av_packet_free(&packet);
+        av_frame_free(&picture);
+    }
+
+    bool matches(const AVCodecParameters* p) const {
+        return context && codecId == p->codec_id && width == p->width && height == p->height &&
+               format == p->format && bitsPerSample == p->bits_per_coded_sample &&
+               extradata == QByteArray::fromRawData(reinterpret_cast<const char*>(p->extradata),
+                                                    p->extradata_size);
+    }
+
+    bool open(const AVCodecParameters* p) {
+        if (!packet || !picture) {
+            lastError = AVERROR(ENOMEM);
+            return false;
+        }
+        if (matches(p)) {
+            return true;
+        }
+        close();
+        const AVCodec* codec = avcodec_find_decoder(p->codec_id);
+        context = codec ? avcodec_alloc_context3(codec) : nullptr;
+        if (!context) {
+            lastError = AVERROR(ENOMEM);
+            return false;
+        }
+        int rc = avcodec_parameters_to_context(context, p);
+        context->thread_count = 1;
+        if (rc >= 0) {
+            rc = avcodec_open2(context, codec, nullptr);
+        }
+        if (rc < 0) {
+            lastError = rc;
+            close();
+            return false;
+        }
+        codecId = p->codec_id;
+        width = p->width;
+        height = p->height;
+        format = p->format;
+        bitsPerSample = p->bits_per_coded_sample;
+        extradata = QByteArray(reinterpret_cast<const char*>(p->extradata), p->extradata_size);
+        return true;
+    }
+
+    // Back to taking a new packet: the last picture released, a drain undone.
+    void rewind() {
+        av_packet_unref(packet);
+        av_frame_unref(picture);
+        if (drained && context) {
+            avcodec_flush_buffers(context);
+        }
+        drained = false;
+    }
+
+    void close() {
+        avcodec_free_context(&context);
+        codecId = -1;
+        drained = false;
+    }
+};
+
+} // namespace
+
 std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* error) const {
     const auto failed = [&](const QString& what, int code = 0) -> std::optional<QImage> {
         QString text = QStringLiteral("%1: frame %2 %3").arg(m_path).arg(frame.index()).arg(what);
@@ -219,48 +311,38 @@ std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* erro
         return std::nullopt;
     };
 
-    const AVCodec* codec = avcodec_find_decoder(m_codec->codec_id);
-    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* picture = av_frame_alloc();
-    struct Cleanup {
-        AVCodecContext*& context;
-        AVPacket*& packet;
-        AVFrame*& picture;
-        ~Cleanup() {
-            avcodec_free_context(&context);
-            av_packet_free(&packet);
-            av_frame_free(&picture);
-        }
-    } cleanup{context, packet, picture};
-    if (!context || !packet || !picture) {
-        return failed(QStringLiteral("cannot be decoded: out of memory"));
+    ThreadDecoder& decoder = ThreadDecoder::forThisThread();
+    if (!decoder.open(m_codec)) {
+        return failed(QStringLiteral("cannot be decoded: the decoder does not start"),
+                      decoder.lastError);
     }
-    int rc = avcodec_parameters_to_context(context, m_codec);
-    context->thread_count = 1;
-    if (rc >= 0) {
-        rc = avcodec_open2(context, codec, nullptr);
-    }
-    if (rc < 0) {
-        return failed(QStringLiteral("cannot be decoded: the decoder does not start"), rc);
-    }
+    AVPacket* packet = decoder.packet;
+    AVFrame* picture = decoder.picture;
+    // Whatever happens, the decoder is ready for the next frame afterwards.
+    struct Rewind {
+        ThreadDecoder& decoder;
+        ~Rewind() { decoder.rewind(); }
+    } rewind{decoder};
     // A copy with the zeroed padding the decoders expect after a packet.
-    rc = av_new_packet(packet, static_cast<int>(frame.packetSize()));
+    int rc = av_new_packet(packet, static_cast<int>(frame.packetSize()));
     if (rc < 0) {
         return failed(QStringLiteral("cannot be decoded"), rc);
     }
     std::memcpy(packet->data, m_data + frame.packetOffset(), frame.packetSize());
     packet->flags |= AV_PKT_FLAG_KEY;
 
+    AVCodecContext* context = decoder.context;
     rc = avcodec_send_packet(context, packet);
     if (rc >= 0) {
         rc = avcodec_receive_frame(context, picture);
         if (rc == AVERROR(EAGAIN)) {
             avcodec_send_packet(context, nullptr);
+            decoder.drained = true;
             rc = avcodec_receive_frame(context, picture);
         }
     }
     if (rc < 0) {
+        decoder.close(); // start afresh rather than trust a decoder in an odd state
         return failed(QStringLiteral("does not decode"), rc);
     }
     if (picture->width != m_pixelSize.width() || picture->height != m_pixelSize.height()) {

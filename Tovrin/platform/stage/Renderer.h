@@ -53,7 +53,8 @@ public:
     // Draws `root`'s subtree into `target` (which is not cleared), mapping
     // root coordinates with `rootToDevice` (y up to the picture's y down,
     // pixel ratio included). The root's own transform is not applied.
-    void draw(QImage& target, const Node& root, const QTransform& rootToDevice) const;
+    // Returns the pixels the drawing may have changed (a bound, never less).
+    QRect draw(QImage& target, const Node& root, const QTransform& rootToDevice) const;
 
     // A cheap signature of what drawing `root` would show: node kinds and
     // identities, transforms, alphas, colours, texture identities, uniform

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -97,6 +98,9 @@ AppDelegate::AppDelegate(Environment environment, HomeViewFactory homeView)
     : env_(std::move(environment)), homeViewFactory_(std::move(homeView)) {
     if (!env_.scheduler) {
         env_.scheduler = Scheduler::mainQueue();
+    }
+    if (!env_.monotonic) {
+        env_.monotonic = monotonicSeconds;
     }
     store_ = std::make_unique<PetStore>(env_.store);
     petNotice_ = std::make_unique<PetNotice>(env_.screens, env_.scheduler, env_.logo);
@@ -249,8 +253,13 @@ void AppDelegate::launch() {
     }
 
     connect(&timer_, &QTimer::timeout, this, &AppDelegate::tick);
-    timer_.start();
-    updateRenderer();
+    timer_.start(restingTickIntervalMs);
+    connect(pet_->renderer(), &stage::SceneView::frameAdvanced, this, [this] {
+        // A little slack, so a 24-a-second picture ticks on every frame.
+        if (env_.monotonic() - lastTickAt_ >= tickIntervalMs / 1000.0 - 0.004) {
+            tick();
+        }
+    });
     if (env_.screens) {
         connect(env_.screens.get(), &desktop::Screens::changed, this, &AppDelegate::screenChanged);
     }
@@ -340,12 +349,21 @@ void AppDelegate::tick() {
     if (!store_) {
         return;
     }
+    lastTickAt_ = env_.monotonic();
     LivingPetScene& scene = *pet_->scene();
     const bool notify = !hidden_ && scene.motion == PetMotion::idle && pet_->showsPetScene();
     if (store_->checkHungerSlot(notify)) {
         scene.react(PetMotion::hungry);
     }
     if (hidden_ || !store_->companion()) {
+        return;
+    }
+    watchPointer(lastTickAt_);
+}
+
+void AppDelegate::watchPointer(double now) {
+    // A pointer far away cannot be over the pet yet: the last decision stands.
+    if (!dragging_ && now < nextPointerCheckAt_) {
         return;
     }
     const desktop::Pointer::State pointer =
@@ -355,6 +373,12 @@ void AppDelegate::tick() {
     }
     const bool overPet = pet_->isInteractive(QPointF(pointer.position));
     panel_->setClickThrough(!(overPet || dragging_));
+
+    const QRect panel = panel_->geometry();
+    const QPoint p = pointer.position;
+    const double dx = std::max({panel.left() - p.x(), 0, p.x() - panel.right()});
+    const double dy = std::max({panel.top() - p.y(), 0, p.y() - panel.bottom()});
+    nextPointerCheckAt_ = now + std::min(std::hypot(dx, dy) / pointerSpeed, longestPointerPause);
 }
 
 // ------------------------------------------------------------ visibility
@@ -362,10 +386,6 @@ void AppDelegate::tick() {
 void AppDelegate::updateRenderer() {
     const bool runs = store_->companion() && !hidden_ && panel_->isVisible() && !screensAsleep_;
     pet_->setPaused(!runs);
-    const int interval = runs ? tickIntervalMs : restingTickIntervalMs;
-    if (timer_.interval() != interval) {
-        timer_.setInterval(interval);
-    }
 }
 
 void AppDelegate::revealPet() {

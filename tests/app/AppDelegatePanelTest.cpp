@@ -191,9 +191,6 @@ TEST_F(PanelTest, TheRendererRunsOnlyWhileThereIsSomethingToSee) {
         const bool shown = c.companion && !delegate->isHidden();
         EXPECT_EQ(delegate->pet()->isPaused(), !shown) << c.name;
         EXPECT_EQ(delegate->pet()->renderer()->isRunningFrames(), shown) << c.name;
-        EXPECT_EQ(delegate->tickInterval(),
-                  shown ? AppDelegate::tickIntervalMs : AppDelegate::restingTickIntervalMs)
-            << c.name << ": the pointer is watched only while the pet shows";
         delegate.reset();
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/media/FfmpegError.h"
 
 #include <QByteArray>
+#include <QRgb>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -86,6 +87,27 @@ bool setError(QString* error, const QString& text) {
 
 // The QImage format that holds a decoded picture's bytes as they are, when
 // there is one; Qt then converts to premultiplied ARGB in a single pass.
+// Straight RGBA bytes to premultiplied 0xAARRGGBB words, rounded as Qt
+// rounds. Our movies are mostly clear around the pet, and the pet mostly
+// opaque: those pixels take the short ways.
+void premultiplyRgba(const uint8_t* source, int sourceStride, QImage& target) {
+    const int width = target.width();
+    for (int y = 0; y < target.height(); ++y) {
+        const uint8_t* in = source + static_cast<qsizetype>(y) * sourceStride;
+        auto* out = reinterpret_cast<uint32_t*>(target.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 4) {
+            const uint32_t a = in[3];
+            if (a == 0) {
+                out[x] = 0;
+                continue;
+            }
+            const QRgb straight =
+                (a << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+            out[x] = a == 255 ? straight : qPremultiply(straight);
+        }
+    }
+}
+
 QImage::Format directFormat(int pixelFormat) {
     switch (pixelFormat) {
     case AV_PIX_FMT_RGBA:
@@ -353,6 +375,14 @@ std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* erro
                           .arg(m_pixelSize.height()));
     }
 
+    if (picture->format == AV_PIX_FMT_RGBA) {
+        QImage result(m_pixelSize, QImage::Format_ARGB32_Premultiplied);
+        if (result.isNull()) {
+            return failed(QStringLiteral("cannot be converted: out of memory"));
+        }
+        premultiplyRgba(picture->data[0], picture->linesize[0], result);
+        return result;
+    }
     const QImage::Format direct = directFormat(picture->format);
     if (direct != QImage::Format_Invalid) {
         const QImage view(picture->data[0], picture->width, picture->height, picture->linesize[0],

@@ -18,8 +18,10 @@
 #include "model/QSettingsStore.h"
 #include "platform/desktop/FloatingPanel.h"
 #include "platform/desktop/ProcessMemory.h"
+#include "platform/media/MappedMovie.h"
 #include "platform/stage/SceneView.h"
 #include "platform/stage/TextureCache.h"
+#include "scene/FrameSources.h"
 
 #include <QApplication>
 #include <QDir>
@@ -172,6 +174,29 @@ void startupFigures() {
         std::printf("exec to first painted pet frame%-18s median %6.3f s (best %.3f, worst %.3f)\n",
                     minimized ? " (start minimised)" : " (Home opening)", runs[2], runs[0],
                     runs[4]);
+    }
+}
+
+// --- what a frame missing from the cache costs: its decode
+
+void decodeFigures() {
+    for (const char* name : {"idle", "kitten-idle"}) {
+        QString error;
+        const auto movie =
+            media::MappedMovie::open(QDir(FrameSources::resourceFolder())
+                                         .filePath(QStringLiteral("PuppyVideo/%1.mov").arg(name)),
+                                     &error);
+        if (!movie) {
+            std::printf("decode: %s\n", qPrintable(error));
+            continue;
+        }
+        const double start = selfCpuSeconds();
+        for (const media::MovieFrame& frame : movie->frames()) {
+            movie->decode(frame, nullptr);
+        }
+        std::printf("decode a frame of %-12s %4d x %4d: %.2f ms of CPU\n", name,
+                    movie->pixelSize().width(), movie->pixelSize().height(),
+                    (selfCpuSeconds() - start) / double(movie->frames().size()) * 1000);
     }
 }
 
@@ -380,6 +405,11 @@ int main(int argc, char** argv) {
         seconds = std::max(1, args[at + 1].toInt());
     }
 
+    if (args.contains("--decode-only")) {
+        decodeFigures();
+        return 0;
+    }
+    decodeFigures();
     startupFigures();
     cpuFigures(seconds);
     if (!args.contains("--skip-memory")) {

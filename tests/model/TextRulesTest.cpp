@@ -42,3 +42,27 @@ TEST(DateText, AbbreviatedDateWithoutTime) {
         EXPECT_FALSE(text.contains(locale.dayName(2, QLocale::LongFormat))) << name;
     }
 }
+
+TEST(DateText, MonthAndDayWithoutYear) {
+    struct Case {
+        const char* locale;
+        const char* monthAndDay;
+    };
+    const QDate date(2027, 1, 8);
+    for (const Case& c : {Case{"en_US", "Jan 8"}, Case{"en_GB", "8 Jan"}, Case{"de_DE", "8. Jan."},
+                          Case{"ja_JP", "1月8日"}, Case{"es_ES", "8 de ene"}}) {
+        const QString text = DateText::monthAndDay(date, QLocale(c.locale));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.monthAndDay)))
+            << c.locale << " " << text.toStdString();
+        EXPECT_FALSE(text.contains("2027")) << c.locale;
+    }
+}
+
+TEST(DateText, ShortTimeWithoutSeconds) {
+    const QTime time(15, 42, 31);
+    const QString english = DateText::shortTime(time, QLocale("en_US"));
+    // Qt may put a narrow no-break space before the day period.
+    EXPECT_EQ(QString(english).replace(QChar(0x202F), ' '), "3:42 PM");
+    EXPECT_EQ(DateText::shortTime(time, QLocale("de_DE")), "15:42");
+    EXPECT_EQ(DateText::shortTime(QTime(9, 5), QLocale("en_GB")), "09:05");
+}

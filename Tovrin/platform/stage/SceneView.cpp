@@ -289,7 +289,11 @@ void SceneView::requestRepaint(bool full) {
 void SceneView::paintEvent(QPaintEvent* event) {
     ++m_paintCount;
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // A window of its own starts from a cleared, transparent picture and may
+    // take the frame as it is; a view inside another widget is drawn over
+    // what its parent painted, which shows through its transparent pixels.
+    painter.setCompositionMode(isWindow() ? QPainter::CompositionMode_Source
+                                          : QPainter::CompositionMode_SourceOver);
     if (m_outgoing || !m_scene) {
         m_bufferValid = false;
         painter.drawImage(QPointF(0, 0), renderCurrentFrame());

@@ -245,3 +245,20 @@ TEST_F(SceneViewTest, AMovingPictureLeavesNoTrailAndRepaintsOnlyWhereItWas) {
     EXPECT_EQ(stagetest::sceneColor(shown, QPointF(20, 20)).alpha(), 0) << "no trail";
     EXPECT_EQ(stagetest::sceneColor(shown, QPointF(65, 35)), QColor(Qt::red));
 }
+
+TEST(SceneViewCompositionTest, AViewInsideAWindowShowsWhatLiesBeneathItsTransparentParts) {
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(20, 200, 40));
+    window.setPalette(palette);
+    window.resize(60, 40);
+    auto* view = new SceneView(&window);
+    view->setGeometry(0, 0, 60, 40);
+    auto scene = std::make_shared<Scene>(QSizeF(60, 40));
+    scene->addChild(solidSprite(QColor(200, 0, 0), 20, 40, QPointF(10, 20)));
+    view->presentScene(scene);
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 20), QColor(200, 0, 0));
+    EXPECT_EQ(shot.pixelColor(45, 20), QColor(20, 200, 40));
+}

@@ -6,6 +6,7 @@
 #include "home/PetPage.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ struct WeatherHome : HomeFixture {
     int made = 0;
 
     explicit WeatherHome(std::optional<Household> household) : HomeFixture(std::move(household)) {
+        network.setProxy(QNetworkProxy::NoProxy); // the loopback server, never a proxy
         view->setWeatherCardFactory([this] {
             ++made;
             WeatherEnvironment env;

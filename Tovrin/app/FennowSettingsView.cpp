@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -159,7 +160,8 @@ QWidget* FennowSettingsView::petSizePicker() {
 }
 
 QWidget* FennowSettingsView::toggleRow(const QString& title, const QString& detail,
-                                       SettingsSwitch** toggle) {
+                                       SettingsSwitch** toggle,
+                                       std::function<void(bool)> onChange) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -173,6 +175,11 @@ QWidget* FennowSettingsView::toggleRow(const QString& title, const QString& deta
     layout->addLayout(texts, 1);
     *toggle = new SettingsSwitch(title, row);
     layout->addWidget(*toggle, 0, Qt::AlignVCenter);
+    // The switch calls its owner, then shows what the owner holds now.
+    connect(*toggle, &QAbstractButton::clicked, this, [this, onChange](bool on) {
+        onChange(on);
+        refresh();
+    });
     return row;
 }
 
@@ -190,35 +197,24 @@ QWidget* FennowSettingsView::appCardContent() {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
+    // The login switch asks the service and shows what it answers, so a
+    // refused change snaps back; the other two are plain choices.
     layout->addWidget(toggleRow(tr("Start Fennow at login"),
                                 tr("Automatically launch Fennow when you start your computer."),
-                                &m_login));
+                                &m_login,
+                                std::bind_front(&FennowPreferences::setLogin, &m_preferences)));
     layout->addWidget(divider());
-    layout->addWidget(toggleRow(tr("Show in menu bar"),
-                                tr("Keep a Fennow icon in the menu bar for quick access."),
-                                &m_menuBar));
+    layout->addWidget(toggleRow(
+        tr("Show in menu bar"), tr("Keep a Fennow icon in the menu bar for quick access."),
+        &m_menuBar, std::bind_front(&FennowPreferences::setMenuBar, &m_preferences)));
     layout->addWidget(divider());
-    layout->addWidget(toggleRow(tr("Start minimised"), tr("Launch Fennow in the background."),
-                                &m_startMinimized));
+    layout->addWidget(
+        toggleRow(tr("Start minimised"), tr("Launch Fennow in the background."), &m_startMinimized,
+                  std::bind_front(&FennowPreferences::setStartMinimized, &m_preferences)));
     m_loginNotice = label(QString(), captionSize, QFont::Normal, true);
     m_loginNotice->setObjectName(QStringLiteral("loginNotice"));
     m_loginNotice->setWordWrap(true);
     layout->addWidget(m_loginNotice);
-
-    // The login switch asks the service and shows what it answers, so a
-    // refused change snaps back; the other two are plain choices.
-    connect(m_login, &QAbstractButton::clicked, this, [this](bool on) {
-        m_preferences.setLogin(on);
-        refresh();
-    });
-    connect(m_menuBar, &QAbstractButton::clicked, this, [this](bool on) {
-        m_preferences.setMenuBar(on);
-        refresh();
-    });
-    connect(m_startMinimized, &QAbstractButton::clicked, this, [this](bool on) {
-        m_preferences.setStartMinimized(on);
-        refresh();
-    });
     return content;
 }
 
@@ -227,13 +223,17 @@ QWidget* FennowSettingsView::updatesCardContent() {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
+    // The switches call the driver; they follow the framework's value once
+    // it has come back through the driver's mirrors.
     layout->addWidget(toggleRow(tr("Automatically check for updates"),
                                 tr("Let Fennow check for new versions in the background."),
-                                &m_automaticChecks));
+                                &m_automaticChecks,
+                                std::bind_front(&FennowUpdater::setAutomaticChecks, &m_updater)));
     layout->addWidget(divider());
-    layout->addWidget(toggleRow(tr("Download and install updates"),
-                                tr("Automatically download verified updates when available."),
-                                &m_automaticDownloads));
+    layout->addWidget(toggleRow(
+        tr("Download and install updates"),
+        tr("Automatically download verified updates when available."), &m_automaticDownloads,
+        std::bind_front(&FennowUpdater::setAutomaticDownloads, &m_updater)));
 
     auto* checkRow = new QFrame;
     checkRow->setObjectName(QStringLiteral("checkRow"));
@@ -252,16 +252,6 @@ QWidget* FennowSettingsView::updatesCardContent() {
     row->addWidget(m_checkButton);
     layout->addWidget(checkRow);
 
-    // The switches call the driver; they follow the framework's value once
-    // it has come back through the driver's mirrors.
-    connect(m_automaticChecks, &QAbstractButton::clicked, this, [this](bool on) {
-        m_updater.setAutomaticChecks(on);
-        refresh();
-    });
-    connect(m_automaticDownloads, &QAbstractButton::clicked, this, [this](bool on) {
-        m_updater.setAutomaticDownloads(on);
-        refresh();
-    });
     connect(m_checkButton, &QPushButton::clicked, &m_updater, &FennowUpdater::checkForUpdates);
     return content;
 }

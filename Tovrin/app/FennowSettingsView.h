@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class FennowPreferences;
 class FennowUpdater;
 class PetStore;
@@ -26,6 +28,9 @@ class SettingsSwitch;
 class FennowSettingsView : public QWidget {
     Q_OBJECT
 public:
+    // Over the shared preferences and update driver (tests install their own
+    // with setShared first: the default ones read and write the user's
+    // settings and autostart folder).
     explicit FennowSettingsView(PetStore& store, QWidget* parent = nullptr);
     // Over given preferences and update driver (tests).
     FennowSettingsView(PetStore& store, FennowPreferences& preferences, FennowUpdater& updater,
@@ -48,7 +53,8 @@ private:
     QWidget* appCardContent();
     QWidget* updatesCardContent();
     QWidget* aboutCardContent();
-    QWidget* toggleRow(const QString& title, const QString& detail, SettingsSwitch** toggle);
+    QWidget* toggleRow(const QString& title, const QString& detail, SettingsSwitch** toggle,
+                       std::function<void(bool)> onChange);
     QFrame* divider();
     QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, bool secondary);
 

@@ -167,6 +167,21 @@ void AppcastUpdater::fetchFeed(bool userInitiated) {
     connect(reply, &QNetworkReply::finished, this, &AppcastUpdater::feedFinished);
 }
 
+std::optional<QString> AppcastUpdater::replyFailure(QNetworkReply* reply,
+                                                    const QString& networkFailure) const {
+    if (!m_refusal.isEmpty()) {
+        return m_refusal;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && status != 200) {
+        return tr("The update server answered with status %1.").arg(status);
+    }
+    if (reply->error() != QNetworkReply::NoError || status != 200) {
+        return networkFailure.arg(reply->errorString());
+    }
+    return std::nullopt;
+}
+
 void AppcastUpdater::fail(const QString& message, bool show) {
     setPhase(Phase::idle);
     if (show) {
@@ -186,17 +201,9 @@ void AppcastUpdater::feedFinished() {
     m_environment.settings->sync();
     schedule();
 
-    if (!m_refusal.isEmpty()) {
-        fail(m_refusal, show);
-        return;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && status != 200) {
-        fail(tr("The update server answered with status %1.").arg(status), show);
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        fail(tr("Fennow could not reach the update server: %1").arg(reply->errorString()), show);
+    if (const auto failure =
+            replyFailure(reply, tr("Fennow could not reach the update server: %1"))) {
+        fail(*failure, show);
         return;
     }
     QString error;
@@ -303,17 +310,8 @@ void AppcastUpdater::downloadFinished() {
         fail(message, showIt);
     };
 
-    if (!m_refusal.isEmpty()) {
-        discard(m_refusal, show);
-        return;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && status != 200) {
-        discard(tr("The update server answered with status %1.").arg(status), show);
-        return;
-    }
-    if (reply->error() != QNetworkReply::NoError || status != 200) {
-        discard(tr("The download failed: %1").arg(reply->errorString()), show);
+    if (const auto failure = replyFailure(reply, tr("The download failed: %1"))) {
+        discard(*failure, show);
         return;
     }
     if (!written || m_received != release.length) {

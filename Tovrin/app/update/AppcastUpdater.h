@@ -84,6 +84,10 @@ private:
     void download(AppcastItem release, bool userInitiated);
     void downloadFinished();
     QNetworkReply* get(const QUrl& url, qint64 limit);
+    // Why a finished reply brought nothing usable (a refusal of ours, a
+    // status other than 200, a network error, `networkFailure` with %1 for
+    // the reason); nothing when it succeeded.
+    std::optional<QString> replyFailure(QNetworkReply* reply, const QString& networkFailure) const;
     void fail(const QString& message, bool show);
     QString downloadPath(const AppcastItem& release) const;
 

@@ -1,5 +1,6 @@
 #include "home/HomeView.h"
 
+#include "app/FennowSettingsView.h"
 #include "home/AdoptPage.h"
 #include "home/AdoptionAlert.h"
 #include "home/HomeFont.h"
@@ -271,8 +272,9 @@ QWidget* HomeView::makePage(HomePage page) {
         return new AdoptPage(*this);
     case HomePage::memories:
         return new MemoriesPage(*this);
-    case HomePage::studio:
     case HomePage::settings:
+        return new FennowSettingsView(store_);
+    case HomePage::studio:
         break;
     }
     auto* empty = new QWidget();

@@ -213,12 +213,13 @@ struct PaletteSwitch {
     void set(bool dark) {
         QPalette palette = saved;
         palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
         QApplication::setPalette(palette);
     }
     ~PaletteSwitch() { QApplication::setPalette(saved); }
 };
 
-TEST(HomeAppearanceTest, ALiveSwitchChangesGreysAndRoomButNotTheDarkParts) {
+TEST(HomeAppearanceTest, WithoutAPortalThePaletteIsFollowedLive) {
     PaletteSwitch appearance;
     appearance.set(false);
     HomeFixture f(householdWithPet(adopted, "tabby", "Doodle"));

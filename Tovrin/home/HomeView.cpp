@@ -15,6 +15,7 @@
 #include "home/PantryPage.h"
 #include "home/PetPage.h"
 #include "home/PuppyRoom.h"
+#include "home/PuppyStudio.h"
 #include "home/ShopPage.h"
 #include "home/StorageNoticeBanner.h"
 #include "model/PetStore.h"
@@ -272,18 +273,22 @@ QWidget* HomeView::makePage(HomePage page) {
         return new AdoptPage(*this);
     case HomePage::memories:
         return new MemoriesPage(*this);
-    case HomePage::settings:
-        return new FennowSettingsView(store_);
     case HomePage::studio:
+        return new PuppyStudio();
+    case HomePage::settings:
         break;
     }
-    auto* empty = new QWidget();
-    empty->setObjectName(page == HomePage::studio ? QStringLiteral("studioPage")
-                                                  : QStringLiteral("settingsPage"));
-    return empty;
+    return new FennowSettingsView(store_);
 }
 
 void HomeView::showCurrentPage() {
+    // The Puppy studio starts anew at each visit; leaving it ends its preview.
+    if (page_ != HomePage::studio) {
+        if (QWidget* studio = pages_.take(int(HomePage::studio))) {
+            studio->hide();
+            studio->deleteLater();
+        }
+    }
     for (auto it = pages_.begin(); it != pages_.end(); ++it) {
         if (it.key() != int(page_)) {
             it.value()->hide();

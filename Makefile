@@ -37,7 +37,14 @@ bench:
 	@./scripts/install-deps.sh --bench
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release -j $(JOBS)
-	@for b in build-release/bin/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen taskset -c 0 $$b; done
+	@# The shell's bench draws on a real X server: it gets an Xvfb of its own.
+	@for b in build-release/bin/bench_*; do echo "== $$b"; \
+	  if [ "$$(basename $$b)" = bench_shell ]; then \
+	    xvfb-run -a -s "-screen 0 1280x800x24" taskset -c 0 $$b; \
+	  else \
+	    QT_QPA_PLATFORM=offscreen taskset -c 0 $$b; \
+	  fi; \
+	done
 
 # Fuzzes the saved household (clang, sanitizers) for FUZZ_SECONDS on FUZZ_JOBS
 # cores; the corpus grows in $(BUILD_DIR)/fuzz-run and findings are listed.

@@ -1,11 +1,14 @@
 #include "app/AppDelegate.h"
 
+#include "app/FennowPreferences.h"
+#include "app/FennowUpdater.h"
 #include "app/HomeWindow.h"
 #include "app/PetNotice.h"
 #include "app/PetView.h"
 #include "model/PetStore.h"
 #include "platform/desktop/FloatingPanel.h"
 #include "platform/desktop/Pointer.h"
+#include "platform/desktop/ScreenSleepWatcher.h"
 #include "platform/desktop/Screens.h"
 #include "platform/stage/SceneView.h"
 #include "scene/CompanionVisualSize.h"
@@ -23,6 +26,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -84,6 +88,7 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
     env.screens = desktop::Screens::system();
     env.pointer = desktop::Pointer::system();
     env.scheduler = Scheduler::mainQueue();
+    env.screenSleep = std::make_shared<desktop::ScreenSleepWatcher>();
     env.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     env.logo = QImage(QDir(FrameSources::resourceFolder()).filePath("FennowLogo.png"));
     return env;
@@ -97,6 +102,9 @@ AppDelegate::AppDelegate(Environment environment, HomeViewFactory homeView)
     : env_(std::move(environment)), homeViewFactory_(std::move(homeView)) {
     if (!env_.scheduler) {
         env_.scheduler = Scheduler::mainQueue();
+    }
+    if (!env_.monotonic) {
+        env_.monotonic = monotonicSeconds;
     }
     store_ = std::make_unique<PetStore>(env_.store);
     petNotice_ = std::make_unique<PetNotice>(env_.screens, env_.scheduler, env_.logo);
@@ -147,6 +155,10 @@ void AppDelegate::launch() {
     if (!env_.logo.isNull()) {
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(env_.logo)));
     }
+    FennowPreferences& preferences = FennowPreferences::shared();
+    connect(&preferences, &FennowPreferences::preferencesChanged, this,
+            &AppDelegate::preferencesChanged);
+    FennowUpdater::shared().start();
     preloadLaunchFrames();
 
     // The panel lets clicks through until the tick sees the pointer over the pet.
@@ -191,6 +203,13 @@ void AppDelegate::launch() {
     connect(
         store_.get(), &PetStore::playRequests, this,
         [this](bool play) { play ? startPlay() : finishPlay(); }, Qt::DirectConnection);
+
+    // Nothing is drawn while the screens are dark.
+    if (env_.screenSleep) {
+        screensAsleep_ = env_.screenSleep->isAsleep();
+        connect(env_.screenSleep.get(), &desktop::ScreenSleepWatcher::asleepChanged, this,
+                [this](bool asleep) { asleep ? screensWillSleep() : screensDidWake(); });
+    }
 
     // Every change of the store re-renders the panel once, after the
     // operation that made it has returned.
@@ -241,16 +260,19 @@ void AppDelegate::launch() {
     }
 
     renderPet();
-    if (tray_) {
-        tray_->setVisible(settings.boolean(QStringLiteral("fennow.menuBar")).value_or(true));
-    }
-    if (!settings.boolean(QStringLiteral("fennow.startMinimized")).value_or(false)) {
+    preferencesChanged();
+    if (!preferences.startMinimized()) {
         openHome();
     }
 
-    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &AppDelegate::tick);
-    timer_.start(tickIntervalMs);
+    timer_.start(restingTickIntervalMs);
+    connect(pet_->renderer(), &stage::SceneView::frameAdvanced, this, [this] {
+        // A little slack, so a 24-a-second picture ticks on every frame.
+        if (env_.monotonic() - lastTickAt_ >= tickIntervalMs / 1000.0 - 0.004) {
+            tick();
+        }
+    });
     if (env_.screens) {
         connect(env_.screens.get(), &desktop::Screens::changed, this, &AppDelegate::screenChanged);
     }
@@ -258,6 +280,12 @@ void AppDelegate::launch() {
 
 void AppDelegate::reopen() {
     openHome();
+}
+
+void AppDelegate::preferencesChanged() {
+    if (tray_) {
+        tray_->setVisible(FennowPreferences::shared().menuBar());
+    }
 }
 
 // ------------------------------------------------------------ geometry
@@ -340,12 +368,21 @@ void AppDelegate::tick() {
     if (!store_) {
         return;
     }
+    lastTickAt_ = env_.monotonic();
     LivingPetScene& scene = *pet_->scene();
     const bool notify = !hidden_ && scene.motion == PetMotion::idle && pet_->showsPetScene();
     if (store_->checkHungerSlot(notify)) {
         scene.react(PetMotion::hungry);
     }
     if (hidden_ || !store_->companion()) {
+        return;
+    }
+    watchPointer(lastTickAt_);
+}
+
+void AppDelegate::watchPointer(double now) {
+    // A pointer far away cannot be over the pet yet: the last decision stands.
+    if (!dragging_ && now < nextPointerCheckAt_) {
         return;
     }
     const desktop::Pointer::State pointer =
@@ -355,6 +392,12 @@ void AppDelegate::tick() {
     }
     const bool overPet = pet_->isInteractive(QPointF(pointer.position));
     panel_->setClickThrough(!(overPet || dragging_));
+
+    const QRect panel = panel_->geometry();
+    const QPoint p = pointer.position;
+    const double dx = std::max({panel.left() - p.x(), 0, p.x() - panel.right()});
+    const double dy = std::max({panel.top() - p.y(), 0, p.y() - panel.bottom()});
+    nextPointerCheckAt_ = now + std::min(std::hypot(dx, dy) / pointerSpeed, longestPointerPause);
 }
 
 // ------------------------------------------------------------ visibility
@@ -396,8 +439,8 @@ void AppDelegate::renderPet() {
     rebuildMenu();
     const std::optional<Companion>& companion = store_->companion();
     if (!companion) {
-        pet_->setPaused(true);
         panel_->orderOut();
+        updateRenderer();
         return;
     }
     LivingPetScene& scene = *pet_->scene();
@@ -580,12 +623,21 @@ void AppDelegate::retitleToggle() {
 }
 
 void AppDelegate::installMainMenu(QMenuBar* bar) {
-    QMenu* app = bar->addMenu(QStringLiteral("Fennow"));
+    // The titles carry Alt-key mnemonics (Alt+F, Alt+E, Alt+P).
+    QMenu* app = bar->addMenu(QStringLiteral("&Fennow"));
+    // Offered while the updater can check (not at all without a feed).
+    FennowUpdater& updater = FennowUpdater::shared();
+    QAction* checkItem = app->addAction(QStringLiteral("Check for Updates…"));
+    checkItem->setEnabled(updater.canCheck());
+    connect(checkItem, &QAction::triggered, &updater, &FennowUpdater::checkForUpdates);
+    connect(&updater, &FennowUpdater::changed, checkItem,
+            [checkItem, &updater] { checkItem->setEnabled(updater.canCheck()); });
+    app->addSeparator();
     QAction* quitItem = app->addAction(QStringLiteral("Quit Fennow"));
     quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitItem, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     struct EditItem {
         const char* title;
         const char* slot;
@@ -613,7 +665,7 @@ void AppDelegate::installMainMenu(QMenuBar* bar) {
 
     if (!env_.trayAvailable) {
         // Without a tray the pet's menu lives here, so a hidden pet can come back.
-        petMenu_ = bar->addMenu(QStringLiteral("Pet"));
+        petMenu_ = bar->addMenu(QStringLiteral("&Pet"));
         connect(petMenu_, &QMenu::aboutToShow, this, [this] { fillMenu(petMenu_); });
         fillMenu(petMenu_);
     }
@@ -649,8 +701,8 @@ void AppDelegate::toggle() {
         renderPet();
     } else {
         finishPlay();
-        pet_->setPaused(true);
         panel_->orderOut();
+        updateRenderer();
     }
     retitleToggle();
 }

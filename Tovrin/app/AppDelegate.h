@@ -30,6 +30,7 @@ class QWidget;
 namespace desktop {
 class FloatingPanel;
 class Pointer;
+class ScreenSleepWatcher;
 class Screens;
 } // namespace desktop
 
@@ -41,6 +42,9 @@ class Screens;
 // Positions of the panel are kept in desktop points with y up from the main
 // screen's bottom left (DesktopGeometry); the saved origin "anchorX",
 // "anchorY" is the resting panel's bottom-left corner in those points.
+//
+// Its preferences and update driver are FennowPreferences::shared() and
+// FennowUpdater::shared(); tests install their own there.
 //
 // The Home window's pages reach the care actions through shared(), which is
 // null until the entry point (or a test) sets a delegate. A test double
@@ -57,19 +61,32 @@ public:
         std::shared_ptr<desktop::Screens> screens;
         std::shared_ptr<desktop::Pointer> pointer;
         std::shared_ptr<Scheduler> scheduler;
+        // Tells when the screens go dark and wake; none: they count as awake.
+        std::shared_ptr<desktop::ScreenSleepWatcher> screenSleep;
         // Whether a tray hosts status icons; without one the pet's menu also
         // lives in the Home window's menu bar as "Pet".
         bool trayAvailable = false;
         // The application's picture ("FennowLogo").
         QImage logo;
+        // Seconds of a monotonic clock (the pointer's pace); steady by default.
+        std::function<double()> monotonic;
 
-        // The user's settings, wall clock, the system's screens, pointer and tray.
+        // The user's settings, wall clock, the system's screens, pointer,
+        // tray and screen power.
         static Environment standard();
     };
 
-    static const QString anchorXKey;          // "anchorX"
-    static const QString anchorYKey;          // "anchorY"
-    static constexpr int tickIntervalMs = 33; // about 1/30 s
+    static const QString anchorXKey; // "anchorX"
+    static const QString anchorYKey; // "anchorY"
+    // While the pet shows, the tick rides on its frames (24 or 60 a second),
+    // at most every 1/30 s; a timer ticks once a second besides, which is
+    // all the hunger moments (a minute long) need while nothing shows.
+    static constexpr int tickIntervalMs = 33;
+    static constexpr int restingTickIntervalMs = 1000;
+    // How fast a pointer is taken to move (points a second): a pointer far
+    // from the panel is not asked about again until it could have reached it.
+    static constexpr double pointerSpeed = 4000;
+    static constexpr double longestPointerPause = 0.25;
     static const QString tooltipText;
     static const QString aboutMessage;
     static const QString aboutInformative;
@@ -89,6 +106,9 @@ public:
     void launch();
     // Another launch asked for us: the Home window comes forward.
     void reopen();
+    // The preferences changed: the tray icon shows exactly while the
+    // "show the status icon" choice is on.
+    void preferencesChanged();
 
     // --- the Home page's Treats, Water, Play and Pet buttons
     virtual void homeTreats();
@@ -170,6 +190,7 @@ private:
     // The renderer runs only with a companion, not hidden, the panel shown
     // and the screens awake.
     void updateRenderer();
+    void watchPointer(double now);
     void onReaction(PetMotion motion);
     void onNotice(const QString& text);
     void onSleepRequest(bool sleep);
@@ -191,6 +212,8 @@ private:
     QAction* toggleAction_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QTimer timer_;
+    double lastTickAt_ = -1;
+    double nextPointerCheckAt_ = 0;
     bool hidden_ = false;
     bool dragging_ = false;
     bool nextFetchIsAlternate_ = false;

@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "home/HomeView.h"
 #include "model/PetStore.h"
+#include "platform/desktop/ProcessMemory.h"
 #include "platform/desktop/SingleInstance.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ QWidget* makeHomeView(PetStore& store) {
 } // namespace
 
 int main(int argc, char** argv) {
+    desktop::ProcessMemory::returnLargeBlocksToTheSystem();
     if (const std::optional<int> status = runCommandLine(argc, argv)) {
         return *status;
     }

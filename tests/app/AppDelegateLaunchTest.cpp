@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
 
 #include <cmath>
 
@@ -119,8 +120,8 @@ TEST_F(LaunchTest, WithoutATrayThePetMenuLivesInTheHomeWindow) {
     QStringList titles;
     QMenu* petMenu = nullptr;
     for (QAction* action : app.homeWindow()->menuBar()->actions()) {
-        titles << action->text();
-        if (action->text() == QLatin1String("Pet")) {
+        titles << action->text().remove(QLatin1Char('&'));
+        if (titles.back() == QLatin1String("Pet")) {
             petMenu = action->menu();
         }
     }
@@ -159,6 +160,42 @@ TEST_F(LaunchTest, TheMainMenusQuitDoesNotSaveTheOrigin) {
     EXPECT_EQ(savedAnchor(), saved);
 }
 
+TEST_F(LaunchTest, TheTrayIconFollowsTheMenuBarPreference) {
+    savePuppy();
+    settings->setBoolean(FennowPreferences::menuBarKey, false);
+    logo = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::darkYellow);
+    AppDelegate& app = launch(true, true);
+    ASSERT_TRUE(app.trayIcon());
+    EXPECT_FALSE(app.trayIcon()->isVisible()) << "made, but not shown";
+    preferences->setMenuBar(true);
+    EXPECT_TRUE(app.trayIcon()->isVisible());
+    preferences->setMenuBar(false);
+    EXPECT_FALSE(app.trayIcon()->isVisible());
+}
+
+TEST_F(LaunchTest, TheUpdaterStartsOnceAndChecksFromTheMainMenu) {
+    savePuppy();
+    AppDelegate& app = launch(false);
+    EXPECT_EQ(updates->calls, QStringList{"start"});
+    QAction* check = nullptr;
+    QStringList titles;
+    for (QAction* item : app.homeWindow()->menuBar()->actions().front()->menu()->actions()) {
+        titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        if (item->text() == QStringLiteral("Check for Updates…")) {
+            check = item;
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"Check for Updates…", "-", "Quit Fennow"}));
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->isEnabled()) << "nothing to check with yet";
+    updates->setCanCheck(true);
+    settle();
+    EXPECT_TRUE(check->isEnabled());
+    check->trigger();
+    EXPECT_EQ(updates->calls, (QStringList{"start", "check"}));
+}
+
 TEST_F(LaunchTest, EditCommandsActOnTheFocusedField) {
     savePuppy();
     AppDelegate& app = launch(false);
@@ -168,7 +205,7 @@ TEST_F(LaunchTest, EditCommandsActOnTheFocusedField) {
     field.setFocus();
     QApplication::setActiveWindow(&field);
     for (QAction* menu : app.homeWindow()->menuBar()->actions()) {
-        if (menu->text() != QLatin1String("Edit")) {
+        if (menu->text() != QLatin1String("&Edit")) {
             continue;
         }
         for (QAction* item : menu->menu()->actions()) {

@@ -28,11 +28,39 @@ TEST_F(TickTest, ClicksPassThroughExceptOverThePetOrDuringAGesture) {
         if (s.gesture) {
             app.pet()->onDragState(*s.gesture);
         }
+        // Each step a moment later, so no earlier, farther pointer has put
+        // off the next look (frames during launch may have ticked already).
+        seconds += 1;
         pointer->now = {s.at, s.buttonDown};
         app.tick();
         EXPECT_EQ(app.panel()->isClickThrough(), s.clickThrough) << s.name;
     }
     EXPECT_FALSE(app.isDragging());
+}
+
+TEST_F(TickTest, AFarPointerIsAskedAgainOnlyWhenItCouldHaveArrived) {
+    savePuppy();
+    launch();
+    AppDelegate& app = *delegate;
+    const QRect panel = app.panel()->geometry();
+    // 1000 points left of the panel: a quarter second before it could be there.
+    pointer->now = {QPoint(panel.left() - 1000, panel.center().y()), false};
+    seconds += 1; // past any pause a tick during launch left
+    app.tick();
+    const int asked = pointer->asked;
+    seconds += 0.1;
+    app.tick();
+    EXPECT_EQ(pointer->asked, asked) << "too soon to be near";
+    seconds += 0.2;
+    app.tick();
+    EXPECT_EQ(pointer->asked, asked + 1);
+    // Over the panel it is asked at every tick, and a gesture keeps it asked.
+    pointer->now = {petOnScreen(), false};
+    seconds += 0.3;
+    app.tick();
+    app.tick();
+    EXPECT_EQ(pointer->asked, asked + 3);
+    EXPECT_FALSE(app.panel()->isClickThrough());
 }
 
 TEST_F(TickTest, HungerShowsOnlyWhenThePetCanShowIt) {

@@ -1,9 +1,6 @@
 // Runs the real `fennow` executable with each check switch, headless, and
 // compares what it prints with the checks' exact lines.
 #include "ExpectedLines.h"
-#include "scene/FrameSources.h"
-#include "studio/GoldenWalkingParts.h"
-#include "tools/CheckGroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,15 +43,6 @@ Outcome fennow(const QStringList& arguments, const QString& folder = QString()) 
     return run;
 }
 
-bool walkingArtMissing() {
-    return !QDir(FrameSources::resourceFolder())
-                .exists(GoldenWalkingParts::sheetName() + QStringLiteral(".png"));
-}
-
-QString walkSentence() {
-    return CheckGroup(StudioChecks::walkLine).sentence();
-}
-
 struct SwitchCase {
     const char* name;
     QStringList (*lines)();
@@ -67,19 +55,6 @@ class FennowSwitches : public testing::TestWithParam<SwitchCase> {};
 TEST_P(FennowSwitches, PrintsItsExactLinesAndSucceeds) {
     const SwitchCase& c = GetParam();
     const Outcome run = fennow({QString::fromLatin1(c.name)});
-    if (QString::fromLatin1(c.name) == "--self-test" && walkingArtMissing()) {
-        // Until the walking puppy's parts are drawn, its group fails and
-        // says so; every other line still holds.
-        QStringList lines = c.lines();
-        lines.removeAll(StudioChecks::walkLine);
-        EXPECT_EQ(run.out.toStdString(), (lines.join('\n') + '\n').toStdString());
-        const QString walkFailure = QStringLiteral("FAIL: ") + walkSentence();
-        for (const QString& line : run.err.split('\n', Qt::SkipEmptyParts)) {
-            EXPECT_TRUE(line.startsWith(walkFailure)) << line.toStdString();
-        }
-        EXPECT_EQ(run.status, 1);
-        GTEST_SKIP() << "the art holds no walking parts yet";
-    }
     EXPECT_EQ(run.err.toStdString(), "");
     EXPECT_EQ(run.out.toStdString(), (c.lines().join('\n') + '\n').toStdString());
     EXPECT_EQ(run.status, 0);

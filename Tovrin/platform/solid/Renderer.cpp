@@ -1,0 +1,572 @@
+#include "platform/solid/Renderer.h"
+
+#include "platform/solid/LinearColor.h"
+#include "platform/solid/Scene.h"
+#include "platform/solid/ShadowMap.h"
+#include "platform/solid/Transaction.h"
+#include "platform/solid/TriangleSetup.h"
+#include "platform/solid/WorkerPool.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace solid {
+
+namespace {
+
+constexpr int tileSize = 32;
+constexpr uint32_t nothing = std::numeric_limits<uint32_t>::max();
+
+// Sample positions in 1/256 pixel from the pixel's top-left corner: the
+// centre for one sample, a rotated grid for four.
+constexpr std::array<int, 4> sampleX4 = {128 - 32, 128 + 96, 128 - 96, 128 + 32};
+constexpr std::array<int, 4> sampleY4 = {128 - 96, 128 - 32, 128 + 32, 128 + 96};
+
+// A triangle ready to draw: snapped picture coordinates in the order of a
+// positive area, its vertices in that order, its item and its depth plane.
+struct Tri {
+    int32_t x[3], y[3];
+    uint32_t v[3];
+    uint32_t item;
+    float z0, dzdx, dzdy; // depth = z0 + dzdx * x + dzdy * y, in pixels
+    int minX, minY, maxX, maxY;
+};
+
+// An infinite floor as the picture sees it: depth along the camera's axis
+// is affine in the pixel.
+struct FloorPlane {
+    uint32_t item;
+    float z0, dzdx, dzdy;
+    QVector3D normal;
+};
+
+// What the shader needs of an item.
+struct Surface {
+    QVector3D albedo;
+    float highlight; // strength
+    float exponent;  // sharpness
+    bool doubleSided;
+    bool flat; // no vertex normals
+};
+
+} // namespace
+
+struct Renderer::Frame {
+    explicit Frame(int threads) : pool(threads) {}
+
+    WorkerPool pool;
+
+    // Per frame, kept to reuse their memory.
+    std::vector<uint32_t> firstVertex;
+    std::vector<QVector3D> world;
+    std::vector<QVector3D> normals;
+    std::vector<float> screenX, screenY, depth;
+    std::vector<std::vector<Tri>> itemTris;
+    std::vector<Tri> tris;
+    std::vector<std::vector<uint32_t>> bins;
+    std::vector<uint32_t> casterIndices;
+    std::vector<ShadowMap> shadows;
+    std::vector<Surface> surfaces;
+    std::vector<FloorPlane> floors;
+};
+
+Renderer::Renderer(int threads) : m_frame(std::make_unique<Frame>(std::max(1, threads))) {}
+
+Renderer::~Renderer() = default;
+
+int Renderer::defaultThreadCount() {
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+int Renderer::threadCount() const {
+    return m_frame->pool.threadCount();
+}
+
+QImage Renderer::render(const Scene& scene, const Node& pointOfView, QSize pixelSize, int samples) {
+    DrawList list;
+    {
+        Transaction transaction(scene);
+        list = DrawList::capture(scene, &pointOfView);
+    }
+    return rasterize(list, pixelSize, samples);
+}
+
+QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
+    if (pixelSize.isEmpty()) {
+        return QImage();
+    }
+    const int width = pixelSize.width();
+    const int height = pixelSize.height();
+    QImage image(pixelSize, QImage::Format_RGB32);
+    const QRgb background = list.background().rgb() | 0xff000000u;
+    if (!list.hasCamera() || !(list.camera().orthographicScale > 0)) {
+        image.fill(background);
+        return image;
+    }
+    Frame& f = *m_frame;
+    const int sampleCount = samples > 1 ? 4 : 1;
+    const auto& items = list.items();
+    const size_t itemCount = items.size();
+
+    // Camera: picture pixels per scene unit, and the picture's centre.
+    const Camera& camera = list.camera();
+    const float pixelsPerUnit = static_cast<float>(height / (2.0 * camera.orthographicScale));
+    const float centreX = width / 2.0f;
+    const float centreY = height / 2.0f;
+    const auto zNear = static_cast<float>(camera.zNear);
+    const auto zFar = static_cast<float>(camera.zFar);
+    const QMatrix4x4& view = list.viewMatrix();
+    const QMatrix4x4 cameraToWorld = view.inverted();
+    const QVector3D towardViewer = cameraToWorld.mapVector(QVector3D(0, 0, 1)).normalized();
+
+    // Vertices: into the scene, and into the picture.
+    f.firstVertex.assign(itemCount + 1, 0);
+    for (size_t i = 0; i < itemCount; ++i) {
+        const size_t count = items[i].mesh ? items[i].mesh->positions().size() : 0;
+        f.firstVertex[i + 1] = f.firstVertex[i] + static_cast<uint32_t>(count);
+    }
+    const size_t vertexCount = f.firstVertex[itemCount];
+    f.world.resize(vertexCount);
+    f.normals.resize(vertexCount);
+    f.screenX.resize(vertexCount);
+    f.screenY.resize(vertexCount);
+    f.depth.resize(vertexCount);
+    f.surfaces.resize(itemCount);
+    f.itemTris.resize(itemCount);
+    f.pool.run(static_cast<int>(itemCount), [&](int index) {
+        const DrawList::Item& item = items[static_cast<size_t>(index)];
+        Surface& surface = f.surfaces[static_cast<size_t>(index)];
+        const float roughness = std::clamp(item.material.roughness, 0.02f, 1.0f);
+        const float alpha = roughness * roughness;
+        surface.albedo = LinearColor::fromSrgb(item.material.diffuse);
+        surface.exponent = std::max(1.0f, 2.0f / (alpha * alpha) - 2.0f);
+        const float gloss = 1.0f - roughness;
+        surface.highlight = (0.04f + 0.25f * gloss * gloss) * (surface.exponent + 8.0f) / 8.0f;
+        surface.doubleSided = item.material.doubleSided;
+        surface.flat = false;
+        std::vector<Tri>& out = f.itemTris[static_cast<size_t>(index)];
+        out.clear();
+        if (!item.mesh) {
+            return;
+        }
+        const TriangleMesh& mesh = *item.mesh;
+        surface.flat = !mesh.hasNormals();
+        const uint32_t first = f.firstVertex[static_cast<size_t>(index)];
+        const QMatrix4x4 toCamera = view * item.world;
+        const auto& positions = mesh.positions();
+        for (size_t k = 0; k < positions.size(); ++k) {
+            const size_t at = first + k;
+            f.world[at] = item.world.map(positions[k]);
+            const QVector3D c = toCamera.map(positions[k]);
+            f.screenX[at] = centreX + c.x() * pixelsPerUnit;
+            f.screenY[at] = centreY - c.y() * pixelsPerUnit;
+            f.depth[at] = -c.z();
+            if (!surface.flat) {
+                f.normals[at] = DrawList::mapNormal(item.normalMatrix, mesh.normals()[k]);
+            }
+        }
+        // Triangles: skip the degenerate, the unseen and (single-sided)
+        // the back faces; keep the vertices in positive-area order.
+        const auto& indices = mesh.indices();
+        const size_t positionCount = positions.size();
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+            uint32_t v[3] = {indices[t], indices[t + 1], indices[t + 2]};
+            if (v[0] >= positionCount || v[1] >= positionCount || v[2] >= positionCount) {
+                continue;
+            }
+            float px[3], py[3], pz[3];
+            for (int j = 0; j < 3; ++j) {
+                v[j] += first;
+                px[j] = f.screenX[v[j]];
+                py[j] = f.screenY[v[j]];
+                pz[j] = f.depth[v[j]];
+            }
+            if (!std::isfinite(pz[0]) || !std::isfinite(pz[1]) || !std::isfinite(pz[2])) {
+                continue;
+            }
+            if (std::max({pz[0], pz[1], pz[2]}) < zNear || std::min({pz[0], pz[1], pz[2]}) > zFar) {
+                continue;
+            }
+            TriangleSetup setup;
+            if (!setup.set(px, py)) {
+                continue;
+            }
+            // Counter-clockwise with y up (the front) is clockwise with y
+            // down, the order the setup swaps.
+            const bool front = setup.swapped;
+            if (!front && !surface.doubleSided) {
+                continue;
+            }
+            if (setup.maxX < 0 || setup.maxY < 0 || setup.minX >= width || setup.minY >= height) {
+                continue;
+            }
+            if (setup.swapped) {
+                std::swap(v[1], v[2]);
+                std::swap(px[1], px[2]);
+                std::swap(py[1], py[2]);
+                std::swap(pz[1], pz[2]);
+            }
+            Tri tri;
+            for (int j = 0; j < 3; ++j) {
+                tri.x[j] = static_cast<int32_t>(setup.x[j]);
+                tri.y[j] = static_cast<int32_t>(setup.y[j]);
+                tri.v[j] = v[j];
+            }
+            tri.item = static_cast<uint32_t>(index);
+            const float dx1 = px[1] - px[0], dy1 = py[1] - py[0];
+            const float dx2 = px[2] - px[0], dy2 = py[2] - py[0];
+            const float den = dx1 * dy2 - dx2 * dy1;
+            if (!(std::abs(den) > 0)) {
+                continue;
+            }
+            const float dz1 = pz[1] - pz[0], dz2 = pz[2] - pz[0];
+            tri.dzdx = (dz1 * dy2 - dz2 * dy1) / den;
+            tri.dzdy = (dz2 * dx1 - dz1 * dx2) / den;
+            tri.z0 = pz[0] - tri.dzdx * px[0] - tri.dzdy * py[0];
+            if (!std::isfinite(tri.z0) || !std::isfinite(tri.dzdx) || !std::isfinite(tri.dzdy)) {
+                continue;
+            }
+            tri.minX = std::max(0, setup.minX);
+            tri.minY = std::max(0, setup.minY);
+            tri.maxX = std::min(width - 1, setup.maxX);
+            tri.maxY = std::min(height - 1, setup.maxY);
+            out.push_back(tri);
+        }
+    });
+
+    // Floors: depth along the camera's axis where the pixel's ray meets
+    // the plane, affine in the pixel.
+    f.floors.clear();
+    {
+        const QVector3D origin = cameraToWorld.map(QVector3D(0, 0, 0));
+        const QVector3D right = cameraToWorld.mapVector(QVector3D(1, 0, 0));
+        const QVector3D up = cameraToWorld.mapVector(QVector3D(0, 1, 0));
+        const QVector3D forward = -towardViewer;
+        for (size_t i = 0; i < itemCount; ++i) {
+            if (items[i].mesh) {
+                continue;
+            }
+            const QVector3D point = items[i].world.map(QVector3D(0, 0, 0));
+            // The plane's normal is the node's Y axis through the inverse transpose.
+            const float* m = items[i].normalMatrix.constData();
+            const QVector3D normal = QVector3D(m[3], m[4], m[5]).normalized();
+            const float facing = QVector3D::dotProduct(normal, forward);
+            if (normal.isNull() || std::abs(facing) < 1e-6f) {
+                continue; // edge-on: a line of no width
+            }
+            // Pixel (x, y) is the scene point origin + right * (x - cx) / ppu
+            // + up * (cy - y) / ppu; its ray runs along `forward`.
+            const float base = QVector3D::dotProduct(normal, point - origin);
+            const float perX = QVector3D::dotProduct(normal, right) / pixelsPerUnit;
+            const float perY = -QVector3D::dotProduct(normal, up) / pixelsPerUnit;
+            FloorPlane plane;
+            plane.item = static_cast<uint32_t>(i);
+            plane.dzdx = -perX / facing;
+            plane.dzdy = -perY / facing;
+            plane.z0 = (base + perX * centreX + perY * centreY) / facing;
+            plane.normal = normal;
+            f.floors.push_back(plane);
+        }
+    }
+
+    // Shadow maps, one per omni light that casts shadows, from every
+    // triangle (both faces) of every mesh.
+    const auto& lamps = list.lamps();
+    QVector3D ambient;
+    f.shadows.resize(lamps.size());
+    bool anyShadow = false;
+    for (const auto& lamp : lamps) {
+        if (lamp.type == Light::Type::Ambient) {
+            ambient += lamp.color;
+        }
+        anyShadow = anyShadow || lamp.castsShadow;
+    }
+    if (anyShadow) {
+        f.casterIndices.clear();
+        for (size_t i = 0; i < itemCount; ++i) {
+            if (!items[i].mesh) {
+                continue;
+            }
+            const auto& indices = items[i].mesh->indices();
+            const size_t positionCount = items[i].mesh->positions().size();
+            const uint32_t first = f.firstVertex[i];
+            for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+                if (indices[t] < positionCount && indices[t + 1] < positionCount &&
+                    indices[t + 2] < positionCount) {
+                    const uint32_t a = indices[t] + first;
+                    const uint32_t b = indices[t + 1] + first;
+                    const uint32_t c = indices[t + 2] + first;
+                    const QVector3D& pa = f.world[a];
+                    const QVector3D& pb = f.world[b];
+                    const QVector3D& pc = f.world[c];
+                    if (std::isfinite(pa.x() + pa.y() + pa.z() + pb.x() + pb.y() + pb.z() + pc.x() +
+                                      pc.y() + pc.z())) {
+                        f.casterIndices.insert(f.casterIndices.end(), {a, b, c});
+                    }
+                }
+            }
+        }
+        std::vector<ShadowMap::Plane> floorPlanes;
+        for (const FloorPlane& plane : f.floors) {
+            floorPlanes.push_back({items[plane.item].world.map(QVector3D(0, 0, 0)), plane.normal});
+        }
+        for (size_t l = 0; l < lamps.size(); ++l) {
+            if (lamps[l].castsShadow) {
+                f.shadows[l].build(lamps[l].position, f.world, f.casterIndices, floorPlanes,
+                                   lamps[l].shadowRadius, f.pool);
+            }
+        }
+    }
+
+    // Bin the triangles into tiles, in the items' order.
+    const int tilesX = (width + tileSize - 1) / tileSize;
+    const int tilesY = (height + tileSize - 1) / tileSize;
+    f.bins.resize(static_cast<size_t>(tilesX * tilesY));
+    for (auto& bin : f.bins) {
+        bin.clear();
+    }
+    f.tris.clear();
+    for (const auto& itemTris : f.itemTris) {
+        for (const Tri& tri : itemTris) {
+            const auto index = static_cast<uint32_t>(f.tris.size());
+            f.tris.push_back(tri);
+            for (int ty = tri.minY / tileSize; ty <= tri.maxY / tileSize; ++ty) {
+                for (int tx = tri.minX / tileSize; tx <= tri.maxX / tileSize; ++tx) {
+                    f.bins[static_cast<size_t>(ty * tilesX + tx)].push_back(index);
+                }
+            }
+        }
+    }
+    const auto triCount = static_cast<uint32_t>(f.tris.size());
+
+    // Shading of one visible surface point.
+    const QVector3D viewer = towardViewer;
+    const QVector3D pictureOrigin = cameraToWorld.map(QVector3D(0, 0, 0));
+    const QVector3D pictureRight = cameraToWorld.mapVector(QVector3D(1, 0, 0)) / pixelsPerUnit;
+    const QVector3D pictureDown = -cameraToWorld.mapVector(QVector3D(0, 1, 0)) / pixelsPerUnit;
+    auto shade = [&](uint32_t id, float px, float py) -> QVector3D {
+        QVector3D position;
+        QVector3D normal;
+        const Surface* surface;
+        if (id < triCount) {
+            const Tri& tri = f.tris[id];
+            surface = &f.surfaces[tri.item];
+            // Weights of the vertices at the point, kept inside the
+            // triangle for pixels it only partly covers.
+            constexpr float unit = 1.0f / TriangleSetup::one;
+            float w[3];
+            float sum = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int n = (k + 1) % 3;
+                const float xk = tri.x[k] * unit, yk = tri.y[k] * unit;
+                const float xn = tri.x[n] * unit, yn = tri.y[n] * unit;
+                const float e = (xn - xk) * (py - yk) - (yn - yk) * (px - xk);
+                w[(k + 2) % 3] = std::max(0.0f, e);
+                sum += w[(k + 2) % 3];
+            }
+            if (sum <= 0) {
+                w[0] = w[1] = w[2] = 1.0f / 3.0f;
+            } else {
+                w[0] /= sum;
+                w[1] /= sum;
+                w[2] /= sum;
+            }
+            position =
+                f.world[tri.v[0]] * w[0] + f.world[tri.v[1]] * w[1] + f.world[tri.v[2]] * w[2];
+            if (surface->flat) {
+                normal = QVector3D::crossProduct(f.world[tri.v[1]] - f.world[tri.v[0]],
+                                                 f.world[tri.v[2]] - f.world[tri.v[0]]);
+            } else {
+                normal = f.normals[tri.v[0]] * w[0] + f.normals[tri.v[1]] * w[1] +
+                         f.normals[tri.v[2]] * w[2];
+            }
+        } else {
+            const FloorPlane& plane = f.floors[id - triCount];
+            surface = &f.surfaces[plane.item];
+            const float t = plane.z0 + plane.dzdx * px + plane.dzdy * py;
+            position = pictureOrigin + pictureRight * (px - centreX) +
+                       pictureDown * (py - centreY) - viewer * t;
+            normal = plane.normal;
+        }
+        normal.normalize();
+        if (QVector3D::dotProduct(normal, viewer) < 0 && (surface->doubleSided || id >= triCount)) {
+            normal = -normal;
+        }
+        QVector3D light = ambient;
+        QVector3D highlight;
+        for (size_t l = 0; l < lamps.size(); ++l) {
+            const DrawList::Lamp& lamp = lamps[l];
+            if (lamp.type != Light::Type::Omni) {
+                continue;
+            }
+            const QVector3D toLight = (lamp.position - position).normalized();
+            const float lambert = QVector3D::dotProduct(normal, toLight);
+            if (lambert <= 0) {
+                continue;
+            }
+            const float visible = !lamp.castsShadow ? 1.0f
+                                  : id >= triCount  ? f.shadows[l].floorVisibility(position)
+                                                    : f.shadows[l].visibility(position);
+            if (visible <= 0) {
+                continue;
+            }
+            light += lamp.color * (lambert * visible);
+            const QVector3D half = (toLight + viewer).normalized();
+            const float facing = std::max(0.0f, QVector3D::dotProduct(normal, half));
+            const float spec =
+                surface->highlight * std::pow(facing, surface->exponent) * lambert * visible;
+            highlight += lamp.color * spec;
+        }
+        return surface->albedo * light + highlight;
+    };
+
+    // Draw the tiles.
+    const QVector3D backgroundLinear = LinearColor::fromSrgb(list.background());
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    int sampleX[4], sampleY[4];
+    for (int s = 0; s < sampleCount; ++s) {
+        sampleX[s] = sampleCount == 1 ? 128 : sampleX4[static_cast<size_t>(s)];
+        sampleY[s] = sampleCount == 1 ? 128 : sampleY4[static_cast<size_t>(s)];
+    }
+    f.pool.run(tilesX * tilesY, [&](int tileIndex) {
+        const int tileX = tileIndex % tilesX;
+        const int tileY = tileIndex / tilesX;
+        const int x0 = tileX * tileSize, y0 = tileY * tileSize;
+        const int x1 = std::min(width, x0 + tileSize), y1 = std::min(height, y0 + tileSize);
+        const int tileWidth = x1 - x0;
+        thread_local std::vector<float> depthBuffer;
+        thread_local std::vector<uint32_t> idBuffer;
+        const size_t sampleTotal = static_cast<size_t>(tileWidth * (y1 - y0) * sampleCount);
+        depthBuffer.assign(sampleTotal, std::numeric_limits<float>::infinity());
+        idBuffer.assign(sampleTotal, nothing);
+        auto at = [&](int x, int y) {
+            return static_cast<size_t>(((y - y0) * tileWidth + (x - x0)) * sampleCount);
+        };
+        float offsetX[4], offsetY[4];
+        for (int s = 0; s < sampleCount; ++s) {
+            offsetX[s] = sampleX[s] / float(TriangleSetup::one);
+            offsetY[s] = sampleY[s] / float(TriangleSetup::one);
+        }
+
+        for (size_t p = 0; p < f.floors.size(); ++p) {
+            const FloorPlane& plane = f.floors[p];
+            const uint32_t id = triCount + static_cast<uint32_t>(p);
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const size_t base = at(x, y);
+                    for (int s = 0; s < sampleCount; ++s) {
+                        const float z = plane.z0 + plane.dzdx * (x + offsetX[s]) +
+                                        plane.dzdy * (y + offsetY[s]);
+                        if (z >= zNear && z <= zFar && z < depthBuffer[base + s]) {
+                            depthBuffer[base + s] = z;
+                            idBuffer[base + s] = id;
+                        }
+                    }
+                }
+            }
+        }
+
+        for (uint32_t id : f.bins[static_cast<size_t>(tileIndex)]) {
+            const Tri& tri = f.tris[id];
+            const int xa = std::max(x0, tri.minX), xb = std::min(x1 - 1, tri.maxX);
+            const int ya = std::max(y0, tri.minY), yb = std::min(y1 - 1, tri.maxY);
+            if (xa > xb || ya > yb) {
+                continue;
+            }
+            TriangleSetup setup;
+            const int64_t fx[3] = {tri.x[0], tri.x[1], tri.x[2]};
+            const int64_t fy[3] = {tri.y[0], tri.y[1], tri.y[2]};
+            setup.setFixed(fx, fy);
+            int64_t step[3], offset[3][4];
+            for (int k = 0; k < 3; ++k) {
+                step[k] = setup.a[k] * TriangleSetup::one;
+                for (int s = 0; s < sampleCount; ++s) {
+                    offset[k][s] =
+                        setup.a[k] * sampleX[s] + setup.b[k] * sampleY[s] + setup.bias[k];
+                }
+            }
+            float zOffset[4];
+            for (int s = 0; s < sampleCount; ++s) {
+                zOffset[s] = tri.dzdx * offsetX[s] + tri.dzdy * offsetY[s];
+            }
+            for (int y = ya; y <= yb; ++y) {
+                const int64_t cornerY = y * TriangleSetup::one;
+                const int64_t cornerX = xa * TriangleSetup::one;
+                int64_t e[3];
+                for (int k = 0; k < 3; ++k) {
+                    e[k] = setup.edge(k, cornerX, cornerY);
+                }
+                float zRow = tri.z0 + tri.dzdx * xa + tri.dzdy * y;
+                size_t base = at(xa, y);
+                for (int x = xa; x <= xb; ++x) {
+                    for (int s = 0; s < sampleCount; ++s) {
+                        if (((e[0] + offset[0][s]) | (e[1] + offset[1][s]) |
+                             (e[2] + offset[2][s])) >= 0) {
+                            const float z = zRow + zOffset[s];
+                            if (z >= zNear && z <= zFar && z < depthBuffer[base + s]) {
+                                depthBuffer[base + s] = z;
+                                idBuffer[base + s] = id;
+                            }
+                        }
+                    }
+                    e[0] += step[0];
+                    e[1] += step[1];
+                    e[2] += step[2];
+                    zRow += tri.dzdx;
+                    base += static_cast<size_t>(sampleCount);
+                }
+            }
+        }
+
+        // Resolve: shade each surface a pixel shows once, weigh by samples.
+        for (int y = y0; y < y1; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + bytesPerLine * y);
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t* ids = idBuffer.data() + at(x, y);
+                bool onlyBackground = true;
+                for (int s = 0; s < sampleCount; ++s) {
+                    onlyBackground = onlyBackground && ids[s] == nothing;
+                }
+                if (onlyBackground) {
+                    line[x] = background; // its own colour, exactly
+                    continue;
+                }
+                // Average the samples in linear light, each clamped to what a
+                // screen can show first, so one blown-out surface does not
+                // spill over its pixel.
+                QVector3D sum;
+                for (int s = 0; s < sampleCount; ++s) {
+                    const uint32_t id = ids[s];
+                    bool seen = false;
+                    for (int d = 0; d < s; ++d) {
+                        seen = seen || ids[d] == id;
+                    }
+                    if (seen) {
+                        continue;
+                    }
+                    int count = 0;
+                    for (int t = s; t < sampleCount; ++t) {
+                        count += ids[t] == id ? 1 : 0;
+                    }
+                    QVector3D colour =
+                        id == nothing ? backgroundLinear : shade(id, x + 0.5f, y + 0.5f);
+                    colour = QVector3D(std::clamp(colour.x(), 0.0f, 1.0f),
+                                       std::clamp(colour.y(), 0.0f, 1.0f),
+                                       std::clamp(colour.z(), 0.0f, 1.0f));
+                    sum += colour * float(count);
+                }
+                sum /= float(sampleCount);
+                line[x] = qRgb(LinearColor::toSrgbByte(sum.x()), LinearColor::toSrgbByte(sum.y()),
+                               LinearColor::toSrgbByte(sum.z()));
+            }
+        }
+    });
+    return image;
+}
+
+} // namespace solid

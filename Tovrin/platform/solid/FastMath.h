@@ -30,4 +30,27 @@ inline float fastExp(float x) {
     return fastExp2(x * 1.44269504f);
 }
 
+// log2(x) for a positive normal x, within 1e-5: the exponent bits, plus
+// the mantissa m in [1, 2) through 2 atanh((m - 1) / (m + 1)) / ln 2.
+inline float fastLog2(float x) {
+    int32_t bits;
+    std::memcpy(&bits, &x, sizeof(bits));
+    const int exponent = ((bits >> 23) & 0xff) - 127;
+    bits = (bits & 0x007fffff) | 0x3f800000;
+    float m;
+    std::memcpy(&m, &bits, sizeof(m));
+    const float s = (m - 1.0f) / (m + 1.0f);
+    const float s2 = s * s;
+    const float series = s * (1.0f + s2 * (1.0f / 3 + s2 * (1.0f / 5 + s2 * (1.0f / 7 + s2 / 9))));
+    return static_cast<float>(exponent) + 2.88539008f * series;
+}
+
+// x^y for x in (0, 1] and y >= 0, as a highlight needs.
+inline float fastPow(float x, float y) {
+    if (x <= 1e-30f) {
+        return 0.0f;
+    }
+    return fastExp2(y * fastLog2(x));
+}
+
 } // namespace solid

@@ -1,5 +1,6 @@
 #include "platform/solid/Renderer.h"
 
+#include "platform/solid/FastMath.h"
 #include "platform/solid/LinearColor.h"
 #include "platform/solid/Scene.h"
 #include "platform/solid/ShadowMap.h"
@@ -44,6 +45,16 @@ struct FloorPlane {
     QVector3D normal;
 };
 
+// Plain float vector maths for the per-pixel work (QVector3D's own length
+// goes through a careful, slower hypotenuse).
+inline float dot(const QVector3D& a, const QVector3D& b) {
+    return a.x() * b.x() + a.y() * b.y() + a.z() * b.z();
+}
+inline QVector3D unit(const QVector3D& v) {
+    const float lengthSquared = dot(v, v);
+    return lengthSquared > 0 ? v * (1.0f / std::sqrt(lengthSquared)) : v;
+}
+
 // What the shader needs of an item.
 struct Surface {
     QVector3D albedo;
@@ -68,7 +79,7 @@ struct Renderer::Frame {
     std::vector<std::vector<Tri>> itemTris;
     std::vector<Tri> tris;
     std::vector<std::vector<uint32_t>> bins;
-    std::vector<uint32_t> casterIndices;
+    ShadowMap::Casters casters;
     std::vector<ShadowMap> shadows;
     std::vector<Surface> surfaces;
     std::vector<FloorPlane> floors;
@@ -286,28 +297,14 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
         anyShadow = anyShadow || lamp.castsShadow;
     }
     if (anyShadow) {
-        f.casterIndices.clear();
+        f.casters.positions = &f.world;
+        f.casters.meshes.clear();
         for (size_t i = 0; i < itemCount; ++i) {
-            if (!items[i].mesh) {
-                continue;
-            }
-            const auto& indices = items[i].mesh->indices();
-            const size_t positionCount = items[i].mesh->positions().size();
-            const uint32_t first = f.firstVertex[i];
-            for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-                if (indices[t] < positionCount && indices[t + 1] < positionCount &&
-                    indices[t + 2] < positionCount) {
-                    const uint32_t a = indices[t] + first;
-                    const uint32_t b = indices[t + 1] + first;
-                    const uint32_t c = indices[t + 2] + first;
-                    const QVector3D& pa = f.world[a];
-                    const QVector3D& pb = f.world[b];
-                    const QVector3D& pc = f.world[c];
-                    if (std::isfinite(pa.x() + pa.y() + pa.z() + pb.x() + pb.y() + pb.z() + pc.x() +
-                                      pc.y() + pc.z())) {
-                        f.casterIndices.insert(f.casterIndices.end(), {a, b, c});
-                    }
-                }
+            if (items[i].mesh) {
+                f.casters.meshes.push_back(
+                    {&items[i].mesh->indices(), f.firstVertex[i],
+                     static_cast<uint32_t>(items[i].mesh->positions().size()),
+                     items[i].material.doubleSided});
             }
         }
         std::vector<ShadowMap::Plane> floorPlanes;
@@ -316,8 +313,8 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
         }
         for (size_t l = 0; l < lamps.size(); ++l) {
             if (lamps[l].castsShadow) {
-                f.shadows[l].build(lamps[l].position, f.world, f.casterIndices, floorPlanes,
-                                   lamps[l].shadowRadius, f.pool);
+                f.shadows[l].build(lamps[l].position, f.casters, floorPlanes, lamps[l].shadowRadius,
+                                   f.pool);
             }
         }
     }
@@ -392,8 +389,8 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
                        pictureDown * (py - centreY) - viewer * t;
             normal = plane.normal;
         }
-        normal.normalize();
-        if (QVector3D::dotProduct(normal, viewer) < 0 && (surface->doubleSided || id >= triCount)) {
+        normal = unit(normal);
+        if (dot(normal, viewer) < 0 && (surface->doubleSided || id >= triCount)) {
             normal = -normal;
         }
         QVector3D light = ambient;
@@ -403,8 +400,8 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             if (lamp.type != Light::Type::Omni) {
                 continue;
             }
-            const QVector3D toLight = (lamp.position - position).normalized();
-            const float lambert = QVector3D::dotProduct(normal, toLight);
+            const QVector3D toLight = unit(lamp.position - position);
+            const float lambert = dot(normal, toLight);
             if (lambert <= 0) {
                 continue;
             }
@@ -415,10 +412,10 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
                 continue;
             }
             light += lamp.color * (lambert * visible);
-            const QVector3D half = (toLight + viewer).normalized();
-            const float facing = std::max(0.0f, QVector3D::dotProduct(normal, half));
-            const float spec =
-                surface->highlight * std::pow(facing, surface->exponent) * lambert * visible;
+            const float facing = std::max(0.0f, dot(normal, unit(toLight + viewer)));
+            const float shine =
+                surface->exponent == 1.0f ? facing : fastPow(facing, surface->exponent);
+            const float spec = surface->highlight * shine * lambert * visible;
             highlight += lamp.color * spec;
         }
         return surface->albedo * light + highlight;
@@ -481,7 +478,9 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             TriangleSetup setup;
             const int64_t fx[3] = {tri.x[0], tri.x[1], tri.x[2]};
             const int64_t fy[3] = {tri.y[0], tri.y[1], tri.y[2]};
-            setup.setFixed(fx, fy);
+            if (!setup.setFixed(fx, fy)) {
+                continue;
+            }
             int64_t step[3], offset[3][4];
             for (int k = 0; k < 3; ++k) {
                 step[k] = setup.a[k] * TriangleSetup::one;

@@ -20,25 +20,33 @@ constexpr int bandRows = 32; // rows per job of the map's raster and blur
 
 } // namespace
 
-void ShadowMap::build(const QVector3D& light, const std::vector<QVector3D>& positions,
-                      const std::vector<uint32_t>& triangles, const std::vector<Plane>& floors,
-                      float blurRadius, WorkerPool& pool) {
+void ShadowMap::build(const QVector3D& light, const Casters& casters,
+                      const std::vector<Plane>& floors, float blurRadius, WorkerPool& pool) {
     m_active = false;
-    if (triangles.empty()) {
+    float low[3] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::max()};
+    float high[3] = {-low[0], -low[1], -low[2]};
+    bool any = false;
+    for (const Casters::Mesh& mesh : casters.meshes) {
+        for (uint32_t i = mesh.first; i < mesh.first + mesh.count; ++i) {
+            const QVector3D& p = (*casters.positions)[i];
+            if (!std::isfinite(p.x() + p.y() + p.z())) {
+                continue; // such triangles are never drawn
+            }
+            any = true;
+            for (int k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
+        }
+    }
+    if (!any) {
         return;
     }
-    QVector3D low(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
-                  std::numeric_limits<float>::max());
-    QVector3D high = -low;
-    for (uint32_t index : triangles) {
-        const QVector3D& p = positions[index];
-        low =
-            QVector3D(std::min(low.x(), p.x()), std::min(low.y(), p.y()), std::min(low.z(), p.z()));
-        high = QVector3D(std::max(high.x(), p.x()), std::max(high.y(), p.y()),
-                         std::max(high.z(), p.z()));
-    }
-    const QVector3D centre = (low + high) / 2;
-    const float radius = (high - low).length() / 2;
+    const QVector3D centre =
+        (QVector3D(low[0], low[1], low[2]) + QVector3D(high[0], high[1], high[2])) / 2;
+    const float radius =
+        (QVector3D(high[0], high[1], high[2]) - QVector3D(low[0], low[1], low[2])).length() / 2;
     const float distance = (centre - light).length();
     if (!std::isfinite(radius) || !std::isfinite(distance) || distance <= radius * 1.01f) {
         return;
@@ -58,76 +66,98 @@ void ShadowMap::build(const QVector3D& light, const std::vector<QVector3D>& posi
     m_map.assign(static_cast<size_t>(size) * size, 1.0f);
     m_cover.assign(m_map.size(), 0.0f);
     m_work.resize(m_map.size());
-    rasterize(positions, triangles, floors, pool);
+    rasterize(casters, floors, pool);
     blur(m_map, r, pool);
     blur(m_cover, r, pool);
     m_active = true;
 }
 
-void ShadowMap::rasterize(const std::vector<QVector3D>& positions,
-                          const std::vector<uint32_t>& triangles, const std::vector<Plane>& floors,
+void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floors,
                           WorkerPool& pool) {
     // Project every caster vertex: texel coordinates, and 1 / depth, which
     // is affine across a triangle in the map.
-    const size_t vertexCount = positions.size();
-    std::vector<float> u(vertexCount), v(vertexCount), invW(vertexCount);
-    std::vector<bool> used(vertexCount, false);
-    for (uint32_t index : triangles) {
-        used[index] = true;
-    }
+    const auto& positions = *casters.positions;
+    m_u.resize(positions.size());
+    m_v.resize(positions.size());
+    m_invW.resize(positions.size());
     const float half = size / 2.0f;
-    for (size_t i = 0; i < vertexCount; ++i) {
-        if (!used[i]) {
-            continue;
+    const float* m = m_lightView.constData(); // column-major, no projective part
+    for (const Casters::Mesh& mesh : casters.meshes) {
+        for (uint32_t i = mesh.first; i < mesh.first + mesh.count; ++i) {
+            const QVector3D& p = positions[i];
+            const float x = m[0] * p.x() + m[4] * p.y() + m[8] * p.z() + m[12];
+            const float y = m[1] * p.x() + m[5] * p.y() + m[9] * p.z() + m[13];
+            const float w = -(m[2] * p.x() + m[6] * p.y() + m[10] * p.z() + m[14]);
+            const float invW = w > 1e-6f ? 1.0f / w : 0.0f;
+            m_invW[i] = invW;
+            m_u[i] = half + x * invW / m_tanHalf * half;
+            m_v[i] = half - y * invW / m_tanHalf * half;
         }
-        const QVector3D p = m_lightView.map(positions[i]);
-        const float w = -p.z();
-        invW[i] = w > 1e-6f ? 1.0f / w : 0.0f;
-        u[i] = half + p.x() * invW[i] / m_tanHalf * half;
-        v[i] = half - p.y() * invW[i] / m_tanHalf * half;
     }
 
-    struct Setup {
-        TriangleSetup t;
-        float w0, dwdx, dwdy; // 1 / depth at vertex 0 and its slopes, per pixel
-        float x0, y0;
-    };
-    std::vector<Setup> setups;
-    setups.reserve(triangles.size() / 3);
+    m_setups.clear();
     const int bands = (size + bandRows - 1) / bandRows;
-    std::vector<std::vector<uint32_t>> bins(static_cast<size_t>(bands));
-    for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        const uint32_t idx[3] = {triangles[i], triangles[i + 1], triangles[i + 2]};
-        if (invW[idx[0]] <= 0 || invW[idx[1]] <= 0 || invW[idx[2]] <= 0) {
-            continue;
-        }
-        const float px[3] = {u[idx[0]], u[idx[1]], u[idx[2]]};
-        const float py[3] = {v[idx[0]], v[idx[1]], v[idx[2]]};
-        Setup s;
-        if (!s.t.set(px, py)) {
-            continue;
-        }
-        if (s.t.maxX < 0 || s.t.maxY < 0 || s.t.minX >= size || s.t.minY >= size) {
-            continue;
-        }
-        const float dx1 = px[1] - px[0], dy1 = py[1] - py[0];
-        const float dx2 = px[2] - px[0], dy2 = py[2] - py[0];
-        const float den = dx1 * dy2 - dx2 * dy1;
-        const float dw1 = invW[idx[1]] - invW[idx[0]];
-        const float dw2 = invW[idx[2]] - invW[idx[0]];
-        s.w0 = invW[idx[0]];
-        s.dwdx = (dw1 * dy2 - dw2 * dy1) / den;
-        s.dwdy = (dw2 * dx1 - dw1 * dx2) / den;
-        s.x0 = px[0];
-        s.y0 = py[0];
-        const auto index = static_cast<uint32_t>(setups.size());
-        setups.push_back(s);
-        const int firstBand = std::max(0, s.t.minY) / bandRows;
-        const int lastBand = std::min(size - 1, s.t.maxY) / bandRows;
-        for (int b = firstBand; b <= lastBand; ++b) {
-            bins[static_cast<size_t>(b)].push_back(index);
+    m_bins.resize(static_cast<size_t>(bands));
+    for (auto& bin : m_bins) {
+        bin.clear();
+    }
+    for (const Casters::Mesh& mesh : casters.meshes) {
+        const std::vector<uint32_t>& indices = *mesh.indices;
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            if (indices[i] >= mesh.count || indices[i + 1] >= mesh.count ||
+                indices[i + 2] >= mesh.count) {
+                continue;
+            }
+            const uint32_t idx[3] = {indices[i] + mesh.first, indices[i + 1] + mesh.first,
+                                     indices[i + 2] + mesh.first};
+            if (m_invW[idx[0]] <= 0 || m_invW[idx[1]] <= 0 || m_invW[idx[2]] <= 0) {
+                continue;
+            }
+            const float px[3] = {m_u[idx[0]], m_u[idx[1]], m_u[idx[2]]};
+            const float py[3] = {m_v[idx[0]], m_v[idx[1]], m_v[idx[2]]};
+            const float dx1 = px[1] - px[0], dy1 = py[1] - py[0];
+            const float dx2 = px[2] - px[0], dy2 = py[2] - py[0];
+            const float den = dx1 * dy2 - dx2 * dy1;
+            // Counter-clockwise seen from the light is the front: a negative
+            // area, y running down the map. Back faces go before the exact
+            // setup (NaN fails the test too).
+            if (!mesh.twoSided && !(den < 0)) {
+                continue;
+            }
+            TriangleSetup t;
+            if (!t.set(px, py)) {
+                continue;
+            }
+            if (t.maxX < 0 || t.maxY < 0 || t.minX >= size || t.minY >= size) {
+                continue;
+            }
+            Setup s;
+            for (int k = 0; k < 3; ++k) {
+                s.x[k] = static_cast<int32_t>(t.x[k]);
+                s.y[k] = static_cast<int32_t>(t.y[k]);
+            }
+            s.minX = std::max(0, t.minX);
+            s.minY = std::max(0, t.minY);
+            s.maxX = std::min(size - 1, t.maxX);
+            s.maxY = std::min(size - 1, t.maxY);
+            const float dw1 = m_invW[idx[1]] - m_invW[idx[0]];
+            const float dw2 = m_invW[idx[2]] - m_invW[idx[0]];
+            s.w0 = m_invW[idx[0]];
+            s.dwdx = (dw1 * dy2 - dw2 * dy1) / den;
+            s.dwdy = (dw2 * dx1 - dw1 * dx2) / den;
+            s.x0 = px[0];
+            s.y0 = py[0];
+            const auto index = static_cast<uint32_t>(m_setups.size());
+            m_setups.push_back(s);
+            const int firstBand = s.minY / bandRows;
+            const int lastBand = s.maxY / bandRows;
+            for (int b = firstBand; b <= lastBand; ++b) {
+                m_bins[static_cast<size_t>(b)].push_back(index);
+            }
         }
     }
+    const auto& setups = m_setups;
+    const auto& bins = m_bins;
 
     // The floors' depth along each texel's ray from the light.
     const QMatrix4x4 lightToWorld = m_lightView.inverted();
@@ -158,9 +188,14 @@ void ShadowMap::rasterize(const std::vector<QVector3D>& positions,
         std::vector<float> nearest(static_cast<size_t>(size) * (y1 - y0), 0.0f);
         for (uint32_t index : bins[static_cast<size_t>(band)]) {
             const Setup& s = setups[index];
-            const TriangleSetup& t = s.t;
-            const int ya = std::max(y0, t.minY), yb = std::min(y1 - 1, t.maxY);
-            const int xa = std::max(0, t.minX), xb = std::min(size - 1, t.maxX);
+            TriangleSetup t;
+            const int64_t fx[3] = {s.x[0], s.x[1], s.x[2]};
+            const int64_t fy[3] = {s.y[0], s.y[1], s.y[2]};
+            if (!t.setFixed(fx, fy)) {
+                continue;
+            }
+            const int ya = std::max(y0, s.minY), yb = std::min(y1 - 1, s.maxY);
+            const int xa = s.minX, xb = s.maxX;
             for (int y = ya; y <= yb; ++y) {
                 const int64_t cy = y * TriangleSetup::one + TriangleSetup::one / 2;
                 const int64_t cx = xa * TriangleSetup::one + TriangleSetup::one / 2;
@@ -210,45 +245,84 @@ void ShadowMap::blur(std::vector<float>& map, int radius, WorkerPool& pool) {
     if (radius <= 0) {
         return;
     }
-    // A box of 2 radius + 1 texels each way, edges clamped. Every window is
-    // summed afresh rather than as a running sum: the texels span dozens of
-    // orders of magnitude, and subtracting a large value that leaves the
-    // window would wipe out the small ones that stay.
+    // A box of w = 2 radius + 1 texels each way, edges clamped. No running
+    // sum: the texels span dozens of orders of magnitude, and subtracting a
+    // large value that leaves the window would wipe out the small ones that
+    // stay. Instead each window is the tail of one block of w values plus
+    // the head of the next, both summed once per block (three additions a
+    // texel, whatever the radius).
     const int n = size;
-    const float scale = 1.0f / float(2 * radius + 1);
+    const int w = 2 * radius + 1;
+    const int padded = n + 2 * radius;
+    const float scale = 1.0f / float(w);
     const int bands = (n + bandRows - 1) / bandRows;
+    // Rows, into the work buffer.
     pool.run(bands, [&](int band) {
-        std::vector<float> padded(static_cast<size_t>(n + 2 * radius));
+        std::vector<float> line(static_cast<size_t>(padded)), tails(line.size()),
+            heads(line.size());
         for (int y = band * bandRows; y < std::min(n, (band + 1) * bandRows); ++y) {
             const float* in = map.data() + static_cast<size_t>(y) * n;
-            float* out = m_work.data() + static_cast<size_t>(y) * n;
-            std::fill(padded.begin(), padded.begin() + radius, in[0]);
-            std::copy(in, in + n, padded.begin() + radius);
-            std::fill(padded.begin() + radius + n, padded.end(), in[n - 1]);
-            std::fill(out, out + n, 0.0f);
-            for (int i = 0; i <= 2 * radius; ++i) {
-                const float* shifted = padded.data() + i;
-                for (int x = 0; x < n; ++x) {
-                    out[x] += shifted[x];
+            std::fill(line.begin(), line.begin() + radius, in[0]);
+            std::copy(in, in + n, line.begin() + radius);
+            std::fill(line.begin() + radius + n, line.end(), in[n - 1]);
+            for (int start = 0; start < padded; start += w) {
+                const int end = std::min(padded, start + w);
+                float sum = 0;
+                for (int j = start; j < end; ++j) {
+                    heads[static_cast<size_t>(j)] = sum += line[static_cast<size_t>(j)];
+                }
+                sum = 0;
+                for (int j = end - 1; j >= start; --j) {
+                    tails[static_cast<size_t>(j)] = sum += line[static_cast<size_t>(j)];
                 }
             }
+            float* out = m_work.data() + static_cast<size_t>(y) * n;
             for (int x = 0; x < n; ++x) {
-                out[x] *= scale;
+                const float head = heads[static_cast<size_t>(x + w - 1)];
+                out[x] = (x % w == 0 ? head : tails[static_cast<size_t>(x)] + head) * scale;
             }
         }
     });
+    // Columns, back into the map: the same on whole strips of rows at once.
     pool.run(bands, [&](int band) {
-        for (int y = band * bandRows; y < std::min(n, (band + 1) * bandRows); ++y) {
-            float* out = map.data() + static_cast<size_t>(y) * n;
-            std::fill(out, out + n, 0.0f);
-            for (int i = y - radius; i <= y + radius; ++i) {
-                const float* in = m_work.data() + static_cast<size_t>(std::clamp(i, 0, n - 1)) * n;
-                for (int x = 0; x < n; ++x) {
-                    out[x] += in[x];
+        const int x0 = band * bandRows;
+        const int width = std::min(n, x0 + bandRows) - x0;
+        std::vector<float> tails(static_cast<size_t>(padded) * width),
+            heads(static_cast<size_t>(padded) * width);
+        auto source = [&](int j) {
+            return m_work.data() + static_cast<size_t>(std::clamp(j - radius, 0, n - 1)) * n + x0;
+        };
+        for (int start = 0; start < padded; start += w) {
+            const int end = std::min(padded, start + w);
+            for (int j = start; j < end; ++j) {
+                const float* in = source(j);
+                float* head = heads.data() + static_cast<size_t>(j) * width;
+                const float* before = j == start ? nullptr : head - width;
+                for (int x = 0; x < width; ++x) {
+                    head[x] = before ? before[x] + in[x] : in[x];
                 }
             }
-            for (int x = 0; x < n; ++x) {
-                out[x] *= scale;
+            for (int j = end - 1; j >= start; --j) {
+                const float* in = source(j);
+                float* tail = tails.data() + static_cast<size_t>(j) * width;
+                const float* after = j == end - 1 ? nullptr : tail + width;
+                for (int x = 0; x < width; ++x) {
+                    tail[x] = after ? after[x] + in[x] : in[x];
+                }
+            }
+        }
+        for (int y = 0; y < n; ++y) {
+            const float* head = heads.data() + static_cast<size_t>(y + w - 1) * width;
+            const float* tail = tails.data() + static_cast<size_t>(y) * width;
+            float* out = map.data() + static_cast<size_t>(y) * n + x0;
+            if (y % w == 0) {
+                for (int x = 0; x < width; ++x) {
+                    out[x] = head[x] * scale;
+                }
+            } else {
+                for (int x = 0; x < width; ++x) {
+                    out[x] = (tail[x] + head[x]) * scale;
+                }
             }
         }
     });
@@ -258,14 +332,18 @@ bool ShadowMap::locate(const QVector3D& point, Texel& texel) const {
     if (!m_active) {
         return false;
     }
-    const QVector3D p = m_lightView.map(point);
-    const float w = -p.z();
+    // The light's view is a rotation and a move: no projective part.
+    const float* m = m_lightView.constData(); // column-major
+    const float px = m[0] * point.x() + m[4] * point.y() + m[8] * point.z() + m[12];
+    const float py = m[1] * point.x() + m[5] * point.y() + m[9] * point.z() + m[13];
+    const float w = -(m[2] * point.x() + m[6] * point.y() + m[10] * point.z() + m[14]);
     if (w <= 1e-6f) {
         return false;
     }
     const float half = size / 2.0f;
-    const float u = half + p.x() / w / m_tanHalf * half - 0.5f;
-    const float v = half - p.y() / w / m_tanHalf * half - 0.5f;
+    const float k = half / (w * m_tanHalf);
+    const float u = half + px * k - 0.5f;
+    const float v = half - py * k - 0.5f;
     // No caster's blurred shadow reaches the border band, where the blur
     // only repeats the edge: anything there or beyond is lit.
     const float high = size - 1 - m_border;

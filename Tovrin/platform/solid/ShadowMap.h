@@ -32,11 +32,26 @@ public:
         QVector3D normal;
     };
 
-    // Builds the map for a light at `light` from the casters' triangles
-    // (world positions and index triples) and the floors. Without casters,
-    // or with the light inside their bounds, the map lights everything.
-    void build(const QVector3D& light, const std::vector<QVector3D>& positions,
-               const std::vector<uint32_t>& triangles, const std::vector<Plane>& floors,
+    // The shadow casters: meshes whose vertices lie in one list of world
+    // positions, from `first` on. Of a closed, one-sided surface only the
+    // faces toward the light can be nearest to it; open, two-sided ones
+    // count with both faces. Triangles with an index beyond the mesh's
+    // vertices are skipped.
+    struct Casters {
+        struct Mesh {
+            const std::vector<uint32_t>* indices;
+            uint32_t first;
+            uint32_t count;
+            bool twoSided;
+        };
+        const std::vector<QVector3D>* positions = nullptr;
+        std::vector<Mesh> meshes;
+    };
+
+    // Builds the map for a light at `light` from the casters and the floors.
+    // Without casters, or with the light inside their bounds, the map
+    // lights everything.
+    void build(const QVector3D& light, const Casters& casters, const std::vector<Plane>& floors,
                float blurRadius, WorkerPool& pool);
 
     // 1 where a point of the scene is fully lit, 0 where fully shadowed.
@@ -47,8 +62,7 @@ public:
     bool isActive() const { return m_active; }
 
 private:
-    void rasterize(const std::vector<QVector3D>& positions, const std::vector<uint32_t>& triangles,
-                   const std::vector<Plane>& floors, WorkerPool& pool);
+    void rasterize(const Casters& casters, const std::vector<Plane>& floors, WorkerPool& pool);
     void blur(std::vector<float>& map, int radius, WorkerPool& pool);
     struct Texel {
         int x, y;     // the top-left of the four texels to blend
@@ -67,6 +81,17 @@ private:
     std::vector<float> m_map;   // exp(k (d - 1)), blurred
     std::vector<float> m_cover; // 1 where a caster stands in front of the floors, blurred
     std::vector<float> m_work;  // the blur's other buffer
+
+    // Kept between frames to reuse their memory.
+    struct Setup {
+        int32_t x[3], y[3]; // snapped, in positive-area order
+        int minX, minY, maxX, maxY;
+        float w0, dwdx, dwdy; // 1 / depth at vertex 0 and its slopes, per texel
+        float x0, y0;
+    };
+    std::vector<float> m_u, m_v, m_invW;
+    std::vector<Setup> m_setups;
+    std::vector<std::vector<uint32_t>> m_bins;
 };
 
 } // namespace solid

@@ -40,8 +40,9 @@ struct TriangleSetup {
             if (!(std::abs(px[i]) < limit) || !(std::abs(py[i]) < limit)) {
                 return false; // also catches NaN
             }
-            fx[i] = std::llround(double(px[i]) * one);
-            fy[i] = std::llround(double(py[i]) * one);
+            // Round to nearest (even on ties), the same on every thread.
+            fx[i] = static_cast<int64_t>(std::lrint(double(px[i]) * one));
+            fy[i] = static_cast<int64_t>(std::lrint(double(py[i]) * one));
         }
         return setFixed(fx, fy);
     }

@@ -3,12 +3,14 @@
 #include "ContactSheet.h"
 #include "KittenClips.h"
 #include "Manifest.h"
+#include "Scenery.h"
 #include "WorkPool.h"
 
 #include "model/ShopArtwork.h"
 #include "platform/media/MovieReader.h"
 #include "scene/ClipTransitionTable.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -392,6 +394,82 @@ void OutputCheck::checkShop() {
     }
 }
 
+void OutputCheck::checkRooms() {
+    struct Room {
+        const char* file;
+        bool kitten;
+        bool night;
+    };
+    const Room rooms[] = {{"Rooms/day.jpg", false, false},
+                          {"Rooms/night.png", false, true},
+                          {"Rooms/kitten-day.png", true, false},
+                          {"Rooms/kitten-night.png", true, true}};
+    // The Home window at its usual and at its smallest size.
+    const QRectF usual = Scenery::freeRoomArea(QSizeF(1180, 850));
+    const QRectF smallest = Scenery::freeRoomArea(QSizeF(1100, 760));
+    const QRectF free = usual.intersected(smallest);
+    std::vector<WorkPool::Job> jobs;
+    for (const Room& r : rooms) {
+        jobs.push_back([this, r, free](QString*) {
+            const QImage drawn = kept_.at(r.file).frames.at(0);
+            // The same room without its pet, through the same file format, so that only
+            // the pet (and its shadow) differ.
+            QImage empty = Scenery::room(r.kitten, r.night, false);
+            if (QString(r.file).endsWith(".jpg")) {
+                QBuffer buffer;
+                buffer.open(QIODevice::WriteOnly);
+                empty.save(&buffer, "jpg", 88);
+                empty = QImage::fromData(buffer.data(), "jpg");
+            }
+            empty = empty.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            int left = drawn.width(), right = -1, top = drawn.height(), bottom = -1;
+            for (int y = 0; y < drawn.height(); ++y) {
+                const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+                const auto* b = reinterpret_cast<const QRgb*>(empty.constScanLine(y));
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const int d = std::max({std::abs(qRed(a[x]) - qRed(b[x])),
+                                            std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                            std::abs(qBlue(a[x]) - qBlue(b[x]))});
+                    if (d > 24) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+                }
+            }
+            if (right < 0) {
+                fail(r.file, "the room holds no pet");
+                return true;
+            }
+            const QRect pet(QPoint(left, top), QPoint(right, bottom));
+            std::printf("art: %s: pet at x %d-%d, y %d-%d (free x %.0f-%.0f, y %.0f-%.0f)\n",
+                        r.file, left, right, top, bottom, free.left(), free.right(), free.top(),
+                        free.bottom());
+            if (!free.contains(QRectF(pet))) {
+                fail(r.file, QString("the pet (x %1-%2, y %3-%4) is not where the Home page "
+                                     "leaves the room free (x %5-%6, y %7-%8)")
+                                 .arg(left)
+                                 .arg(right)
+                                 .arg(top)
+                                 .arg(bottom)
+                                 .arg(free.left())
+                                 .arg(free.right())
+                                 .arg(free.top())
+                                 .arg(free.bottom()));
+            }
+            if (std::abs(bottom - Scenery::kRoomPetFeet) > 40 ||
+                std::abs(pet.height() - Scenery::kRoomPetHeight) > 60) {
+                fail(r.file, QString("the pet stands at row %1 and is %2 pixels tall")
+                                 .arg(bottom)
+                                 .arg(pet.height()));
+            }
+            return true;
+        });
+    }
+    WorkPool(threads_).run(jobs);
+}
+
 void OutputCheck::writeSheets() {
     QDir().mkpath(review_);
     std::vector<std::pair<int, QImage>> pictures;
@@ -433,6 +511,7 @@ bool OutputCheck::run() {
     checkContinuity();
     checkPlacement();
     checkShop();
+    checkRooms();
     writeSheets();
     for (const QString& f : failures_) {
         std::fprintf(stderr, "art: %s\n", qPrintable(f));

@@ -10,8 +10,9 @@
 
 // Reads the resource folder back and checks it: the manifest (files, frame counts, pixel
 // sizes, every frame decodes), loop seams and hand-overs on the canvas, ground lines,
-// equal heights, the bed fit, the butterfly's rest frames and the product sheet. Writes
-// the review contact sheets on the way.
+// equal heights, the bed fit, the butterfly's rest frames, the product sheet and the pet
+// in each room (where the Home page leaves it free). Writes the review contact sheets on
+// the way.
 class OutputCheck {
 public:
     OutputCheck(QString resourceDir, QString reviewDir, int threads);
@@ -36,6 +37,7 @@ private:
     void checkContinuity();
     void checkPlacement();
     void checkShop();
+    void checkRooms();
     void writeSheets();
 
     QString out_;

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -55,6 +56,51 @@ void drawPet(QPainter& p, const QString& breed, QPointF root, double scale) {
     p.restore();
 }
 
+// The opaque box of a seated pet drawn at one pixel per unit, relative to its root.
+QRectF seatedBox(bool kitten) {
+    QImage img(1400, 1400, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    drawPet(p, kitten ? "tabby" : "golden", QPointF(700, 1200), 1.0);
+    p.end();
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (qAlpha(row[x]) > 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return QRectF(left - 700, top - 1200, right - left + 1, bottom - top + 1);
+}
+
+// The companion sitting on the rug, with a soft shadow under it.
+void drawRoomPet(QPainter& p, bool kitten) {
+    static const QRectF puppyBox = seatedBox(false);
+    static const QRectF kittenBox = seatedBox(true);
+    const QRectF& box = kitten ? kittenBox : puppyBox;
+    const double scale = Scenery::kRoomPetHeight / box.height();
+    const double width = box.width() * scale;
+    const QPointF root(Scenery::kRoomPetCentre - box.center().x() * scale,
+                       Scenery::kRoomPetFeet - box.bottom() * scale);
+    QRadialGradient shade(QPointF(0, 0), 1);
+    shade.setColorAt(0, QColor(30, 16, 10, 90));
+    shade.setColorAt(1, QColor(30, 16, 10, 0));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.translate(Scenery::kRoomPetCentre, Scenery::kRoomPetFeet - 6);
+    p.scale(width * 0.56, 34);
+    p.drawEllipse(QPointF(0, 0), 1, 1);
+    p.restore();
+    drawPet(p, kitten ? "tabby" : "golden", root, scale);
+}
+
 void paw(QPainter& p, QPointF c, double s, const QColor& col) {
     p.setPen(Qt::NoPen);
     p.setBrush(col);
@@ -80,7 +126,22 @@ const char* const Scenery::kPortraitBreeds[10] = {"golden",    "labrador", "beag
                                                   "shihtzu",   "persian",  "british", "siamese",
                                                   "mainecoon", "ragdoll"};
 
-QImage Scenery::room(bool kitten, bool night) {
+QRectF Scenery::freeRoomArea(QSizeF window) {
+    const double W = 2360;
+    const double H = 1700;
+    // Room pixels to window points: scaled to fill, centred.
+    const double s = std::max(window.width() / W, window.height() / H);
+    const QPointF offset((window.width() - W * s) / 2, (window.height() - H * s) / 2);
+    // Sidebar 220 and page padding 32 on the left; on the right the page padding 32,
+    // the 320-wide status column with its 4 of padding and the 24 between the columns;
+    // the greeting's two title lines and subtitle end near 250 from the top; the message
+    // strip and the page's bottom padding take the last 60.
+    const QRectF points(QPointF(220 + 32, 250),
+                        QPointF(window.width() - 32 - 4 - 320 - 24, window.height() - 60));
+    return QRectF((points.topLeft() - offset) / s, (points.bottomRight() - offset) / s);
+}
+
+QImage Scenery::room(bool kitten, bool night, bool withPet) {
     const int W = 2360;
     const int H = 1700;
     QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
@@ -265,6 +326,9 @@ QImage Scenery::room(bool kitten, bool night) {
         p.restore();
         shaded(p, rounded(QRectF(300, 1260, 360, 120), 40),
                night ? QColor(120, 90, 60) : QColor(200, 150, 90));
+    }
+    if (withPet) {
+        drawRoomPet(p, kitten);
     }
     if (night) {
         // Evening dimming keeps the room calm in the dark appearance.

@@ -1,31 +1,49 @@
-// Fennow's entry point. The desktop shell (floating panel, menus, Home window)
-// is still to come; until then this opens a plain window that shows the saved
-// companion, living in real time, in the desktop pet scene.
+// Fennow's entry point: the desktop application. One process per user runs
+// it; a later launch asks that one to open its Home window and ends.
+#include "app/AppDelegate.h"
 #include "model/PetStore.h"
-#include "model/PetStoreEnvironment.h"
-#include "platform/stage/SceneView.h"
-#include "scene/LivingPetScene.h"
+#include "platform/desktop/SingleInstance.h"
 
 #include <QApplication>
+#include <QLabel>
+
+#include <cstdio>
+
+namespace {
+
+// The Home window's content until the Home view is built.
+QWidget* makeHomeView(PetStore&) {
+    auto* placeholder = new QLabel(QStringLiteral("Fennow"));
+    placeholder->setAlignment(Qt::AlignCenter);
+    return placeholder;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fennow"));
     QApplication::setApplicationName(QStringLiteral("Fennow"));
+    // The pet lives on with every window closed; it quits from its menu.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    PetStore store(PetStoreEnvironment::standard());
-
-    const QSizeF panelSize(410, 282);
-    auto scene = LivingPetScene::create(panelSize);
-    if (const auto& companion = store.companion()) {
-        scene->setBreed(companion->breed());
-        scene->setGrowth(companion->growthScale(store.now()));
+    desktop::SingleInstance instance;
+    switch (instance.start()) {
+    case desktop::SingleInstance::Role::secondary:
+        return 0;
+    case desktop::SingleInstance::Role::failed:
+        std::fprintf(stderr, "fennow: %s\n", qPrintable(instance.errorString()));
+        return 1;
+    case desktop::SingleInstance::Role::owner:
+        break;
     }
 
-    stage::SceneView view;
-    view.setWindowTitle(QStringLiteral("Fennow"));
-    view.resize(panelSize.toSize());
-    view.presentScene(scene);
-    view.show();
-    return app.exec();
+    AppDelegate delegate(AppDelegate::Environment::standard(), makeHomeView);
+    AppDelegate::setShared(&delegate);
+    QObject::connect(&instance, &desktop::SingleInstance::openRequested, &delegate,
+                     &AppDelegate::reopen);
+    delegate.launch();
+    app.exec();
+    AppDelegate::setShared(nullptr);
+    return 0;
 }

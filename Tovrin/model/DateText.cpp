@@ -15,3 +15,7 @@ QString DateText::abbreviated(const QDate& date, const QLocale& locale) {
     }
     return locale.toString(date, format);
 }
+
+QString DateText::shortTime(const QTime& time, const QLocale& locale) {
+    return locale.toString(time, QLocale::ShortFormat);
+}

@@ -42,3 +42,12 @@ TEST(DateText, AbbreviatedDateWithoutTime) {
         EXPECT_FALSE(text.contains(locale.dayName(2, QLocale::LongFormat))) << name;
     }
 }
+
+TEST(DateText, ShortTimeWithoutSeconds) {
+    const QTime time(15, 42, 31);
+    const QString english = DateText::shortTime(time, QLocale("en_US"));
+    // Qt may put a narrow no-break space before the day period.
+    EXPECT_EQ(QString(english).replace(QChar(0x202F), ' '), "3:42 PM");
+    EXPECT_EQ(DateText::shortTime(time, QLocale("de_DE")), "15:42");
+    EXPECT_EQ(DateText::shortTime(QTime(9, 5), QLocale("en_GB")), "09:05");
+}

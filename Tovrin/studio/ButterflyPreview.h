@@ -1,0 +1,22 @@
+#pragma once
+
+#include "studio/StudioPreview.h"
+
+#include "scene/ButterflyScene.h"
+
+// The butterfly chase outside the desktop: a 760 × 360 point butterfly scene
+// that plays its movie once and holds the last frame; each new replay
+// counter starts the movie again from its first frame.
+class ButterflyPreview : public StudioPreview {
+public:
+    struct Coordinator {
+        int replay = -1;
+    };
+
+    explicit ButterflyPreview(QWidget* parent = nullptr);
+
+    void apply(int replay);
+    ButterflyScene* butterflyScene() const;
+
+    Coordinator coordinator;
+};

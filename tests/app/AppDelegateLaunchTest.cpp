@@ -1,0 +1,183 @@
+#include "ShellFixture.h"
+
+#include "app/HomeWindow.h"
+#include "platform/stage/SceneView.h"
+#include "scene/CompanionVisualSize.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cmath>
+
+namespace {
+
+using LaunchTest = ShellTest;
+
+TEST_F(LaunchTest, FirstLaunchSitsAtTheBottomRightAndSavesTheOrigin) {
+    savePuppy();
+    AppDelegate& app = launch();
+    const QRectF frame = app.panelFrame();
+    const auto m = CompanionVisualSize::metrics(1.0);
+    EXPECT_DOUBLE_EQ(frame.width(), m.panelWidth);
+    EXPECT_DOUBLE_EQ(frame.x() + frame.width(), 1440 - 24) << "right edge 24 inside";
+    EXPECT_DOUBLE_EQ(frame.y(), -CompanionVisualSize::groundOffset("golden", 1.0))
+        << "the feet on the screen's real bottom edge, over the dock";
+    EXPECT_EQ(savedAnchor(), frame.topLeft());
+    EXPECT_TRUE(app.panel()->isVisible());
+    EXPECT_EQ(app.panel()->windowTitle(), QStringLiteral("Desktop Pet"));
+    EXPECT_FALSE(app.homeWindow()) << "started minimised";
+}
+
+TEST_F(LaunchTest, ASavedOriginReopensExactlyAndRelaunchesDoNotCreep) {
+    savePuppy();
+    settings->setInteger(PetStore::sizeLevelKey, -1); // a stored size other than the default
+    settings->setNumber(AppDelegate::anchorXKey, 300);
+    settings->setNumber(AppDelegate::anchorYKey, 120);
+    for (int run = 0; run < 3; ++run) {
+        AppDelegate& app = launch();
+        EXPECT_EQ(app.panelFrame().topLeft(), QPointF(300, 120)) << "run " << run;
+        app.quit(); // saves the origin
+        EXPECT_EQ(savedAnchor(), QPointF(300, 120)) << "run " << run;
+        delegate.reset();
+    }
+}
+
+TEST_F(LaunchTest, AnchorsThatCannotBeReadCountAsAbsent) {
+    savePuppy();
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+    } cases[] = {
+        {"missing y", [&] { settings->setNumber(AppDelegate::anchorXKey, 300); }},
+        {"not a number",
+         [&] {
+             settings->setData(AppDelegate::anchorXKey, "left");
+             settings->setNumber(AppDelegate::anchorYKey, 120);
+         }},
+        {"not finite",
+         [&] {
+             settings->setNumber(AppDelegate::anchorXKey, INFINITY);
+             settings->setNumber(AppDelegate::anchorYKey, NAN);
+         }},
+    };
+    for (const Case& c : cases) {
+        settings->remove(AppDelegate::anchorXKey);
+        settings->remove(AppDelegate::anchorYKey);
+        c.store();
+        AppDelegate& app = launch();
+        EXPECT_DOUBLE_EQ(app.panelFrame().right(), 1440 - 24) << c.name;
+        EXPECT_EQ(savedAnchor(), app.panelFrame().topLeft()) << c.name;
+        delegate.reset();
+    }
+}
+
+TEST_F(LaunchTest, AnOffscreenOriginIsBroughtBackButNotWrittenAtLaunch) {
+    savePuppy();
+    settings->setNumber(AppDelegate::anchorXKey, 5000);
+    settings->setNumber(AppDelegate::anchorYKey, -400);
+    AppDelegate& app = launch();
+    EXPECT_DOUBLE_EQ(app.panelFrame().right(), 1440);
+    EXPECT_DOUBLE_EQ(app.panelFrame().y(), -CompanionVisualSize::groundOffset("golden", 1.0));
+    EXPECT_EQ(savedAnchor(), QPointF(5000, -400));
+}
+
+TEST_F(LaunchTest, WithoutACompanionThePanelStaysHidden) {
+    saveHousehold(Household());
+    AppDelegate& app = launch();
+    EXPECT_FALSE(app.panel()->isVisible());
+    EXPECT_TRUE(app.pet()->isPaused());
+    app.revealPet();
+    EXPECT_FALSE(app.panel()->isVisible()) << "nothing to reveal";
+    EXPECT_TRUE(app.pet()->isPaused());
+}
+
+TEST_F(LaunchTest, HomeOpensAtLaunchUnlessMinimisedAndIsKeptWhenClosed) {
+    savePuppy();
+    AppDelegate& app = launch(false);
+    HomeWindow* home = app.homeWindow();
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->isVisible());
+    EXPECT_EQ(home->windowTitle(), QStringLiteral("Fennow"));
+    EXPECT_EQ(home->size(), QSize(1180, 850));
+    EXPECT_EQ(home->minimumSize(), QSize(1100, 760));
+    QWidget* content = home->centralWidget();
+    home->close();
+    EXPECT_FALSE(home->isVisible());
+    app.reopen(); // a second launch
+    EXPECT_EQ(app.homeWindow(), home);
+    EXPECT_TRUE(home->isVisible());
+    EXPECT_EQ(home->centralWidget(), content) << "the page state is kept";
+    EXPECT_EQ(homeViewsMade, 1);
+}
+
+TEST_F(LaunchTest, WithoutATrayThePetMenuLivesInTheHomeWindow) {
+    savePuppy();
+    AppDelegate& app = launch(false);
+    QStringList titles;
+    QMenu* petMenu = nullptr;
+    for (QAction* action : app.homeWindow()->menuBar()->actions()) {
+        titles << action->text();
+        if (action->text() == QLatin1String("Pet")) {
+            petMenu = action->menu();
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"Fennow", "Edit", "Pet"}));
+    ASSERT_TRUE(petMenu);
+    // Hidden from there, and shown again.
+    const auto trigger = [&](const char* title) {
+        emit petMenu->aboutToShow();
+        for (QAction* action : petMenu->actions()) {
+            if (action->text() == QLatin1String(title)) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(trigger("Hide Pet"));
+    EXPECT_FALSE(app.panel()->isVisible());
+    ASSERT_TRUE(trigger("Show Pet"));
+    EXPECT_TRUE(app.panel()->isVisible());
+}
+
+TEST_F(LaunchTest, TheMainMenusQuitDoesNotSaveTheOrigin) {
+    savePuppy();
+    AppDelegate& app = launch(false);
+    const QPointF saved = savedAnchor();
+    app.panel()->move(app.panel()->pos() + QPoint(-200, -100));
+    for (QAction* menu : app.homeWindow()->menuBar()->actions()) {
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->text() == QLatin1String("Quit Fennow")) {
+                EXPECT_EQ(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+                item->trigger();
+            }
+        }
+    }
+    EXPECT_EQ(savedAnchor(), saved);
+}
+
+TEST_F(LaunchTest, EditCommandsActOnTheFocusedField) {
+    savePuppy();
+    AppDelegate& app = launch(false);
+    QLineEdit field(QStringLiteral("Cookie"));
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    QApplication::setActiveWindow(&field);
+    for (QAction* menu : app.homeWindow()->menuBar()->actions()) {
+        if (menu->text() != QLatin1String("Edit")) {
+            continue;
+        }
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->text() == QLatin1String("Select All")) {
+                item->trigger();
+            }
+        }
+    }
+    EXPECT_EQ(field.selectedText(), QStringLiteral("Cookie"));
+}
+
+} // namespace

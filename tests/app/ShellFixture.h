@@ -1,0 +1,92 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "app/PetView.h"
+#include "model/HouseholdCodec.h"
+#include "platform/desktop/FloatingPanel.h"
+#include "platform/desktop/Pointer.h"
+#include "platform/desktop/Screens.h"
+
+#include "../model/StoreFixture.h"
+#include "../scene/ClipFixtures.h"
+#include "ManualScheduler.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+// Made-up screens: by default one 1440 x 900 screen with a 25-point bar at
+// the top and a 70-point dock at the bottom.
+class FakeScreens : public desktop::Screens {
+public:
+    QList<desktop::ScreenGeometry> list{{QRect(0, 0, 1440, 900), QRect(0, 25, 1440, 805)}};
+    int primary = 0;
+    QList<desktop::ScreenGeometry> screens() const override { return list; }
+    int primaryIndex() const override { return list.isEmpty() ? -1 : primary; }
+    void announce() { emit changed(); }
+};
+
+class FakePointer : public desktop::Pointer {
+public:
+    State now;
+    State state() const override { return now; }
+};
+
+// A delegate on made-up surroundings: settings in memory, a clock, screens,
+// pointer and scheduler the test moves, no tray.
+class ShellTest : public ::testing::Test, public StoreFixture {
+protected:
+    void SetUp() override { clipfixtures::useClipFixtures(); }
+    void TearDown() override { delegate.reset(); }
+
+    void saveHousehold(const Household& household) {
+        settings->setData(PetStore::householdKey, *HouseholdCodec::encode(household));
+    }
+    void savePuppy(const QString& breed = QStringLiteral("golden")) {
+        saveHousehold(householdWith(makeCompanion(clockNow - 3 * kDay, breed)));
+    }
+
+    AppDelegate& launch(bool startMinimized = true) {
+        settings->setBoolean(QStringLiteral("fennow.startMinimized"), startMinimized);
+        AppDelegate::Environment env;
+        env.store = environment();
+        env.screens = screens;
+        env.pointer = pointer;
+        env.scheduler = scheduler;
+        env.trayAvailable = false;
+        delegate = std::make_unique<AppDelegate>(env, [this](PetStore&) {
+            ++homeViewsMade;
+            return new QLabel(QStringLiteral("home"));
+        });
+        delegate->launch();
+        settle();
+        return *delegate;
+    }
+    // Runs the renders the store's changes queued.
+    void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    LivingPetScene& scene() { return *delegate->pet()->scene(); }
+    PetStore& store() { return *delegate->store(); }
+    QPointF savedAnchor() const {
+        return QPointF(settings->number(AppDelegate::anchorXKey).value_or(NAN),
+                       settings->number(AppDelegate::anchorYKey).value_or(NAN));
+    }
+    // The pet's centre on the screen (Qt's global coordinates).
+    QPoint petOnScreen() {
+        const QRectF frame = scene().rig->calculateAccumulatedFrame();
+        PetView& pet = *delegate->pet();
+        return pet.mapToGlobal(QPointF(frame.center().x(), pet.height() - frame.center().y()))
+            .toPoint();
+    }
+
+    std::shared_ptr<FakeScreens> screens = std::make_shared<FakeScreens>();
+    std::shared_ptr<FakePointer> pointer = std::make_shared<FakePointer>();
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    std::unique_ptr<AppDelegate> delegate;
+    int homeViewsMade = 0;
+};

@@ -1,6 +1,7 @@
 #include "studio/GoldenFullBody.h"
 
 #include "scene/SceneColor.h"
+#include "studio/StudioTiming.h"
 
 #include <algorithm>
 #include <array>
@@ -8,11 +9,6 @@
 #include <numbers>
 
 namespace {
-
-double smoothStep(double x) {
-    x = std::clamp(x, 0.0, 1.0);
-    return x * x * (3 - 2 * x);
-}
 
 double lerp(double a, double b, double w) {
     return a + (b - a) * w;
@@ -225,11 +221,11 @@ solid::GeometryPtr GoldenFullBody::eyelid(double open) const {
 
 void GoldenFullBody::pose(double time) {
     const double t = time >= 0 ? std::min(time, length) : 0; // NaN poses as 0
-    const double rise = smoothStep((t - 1.5) / 1.4);
-    const double fall = smoothStep((t - 4.2) / 1.8);
+    const double rise = StudioTiming::smoothStep((t - 1.5) / 1.4);
+    const double fall = StudioTiming::smoothStep((t - 4.2) / 1.8);
     const double bow = rise * (1 - fall);
-    const double wake = smoothStep((t - 0.65) / 0.8);
-    const double open = smoothStep((t - 0.25) / 0.75);
+    const double wake = StudioTiming::smoothStep((t - 0.65) / 0.8);
+    const double open = StudioTiming::smoothStep((t - 0.25) / 0.75);
 
     chest->setPosition(vec(0, lerp(0.79, 0.36, bow), lerp(0.35, 0.70, bow)));
     hips->setPosition(vec(0, lerp(0.64, 0.97, wake), lerp(-0.54, -0.63, bow)));

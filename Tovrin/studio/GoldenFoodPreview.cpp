@@ -15,7 +15,7 @@ LivingPetScene* GoldenFoodPreview::petScene() const {
 }
 
 void GoldenFoodPreview::apply(int replay, bool loopOnly) {
-    if (coordinator.replay == replay && coordinator.loopOnly == loopOnly) {
+    if (coordinator.replay == replay && coordinator.value == loopOnly) {
         return;
     }
     if (LivingPetScene* scene = petScene()) {
@@ -28,6 +28,6 @@ void GoldenFoodPreview::apply(int replay, bool loopOnly) {
             scene->react(PetMotion::eat);
         }
         coordinator.replay = replay;
-        coordinator.loopOnly = loopOnly;
+        coordinator.value = loopOnly;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "studio/StudioPreview.h"
 
+#include "home/PreviewCoordinator.h"
 #include "scene/LivingPetScene.h"
 
 // The desktop pet's feeding visit outside the desktop: the golden puppy at
@@ -11,15 +12,13 @@
 // the switch on, an eating visit at the bowl whose clip repeats for ever.
 class GoldenFoodPreview : public StudioPreview {
 public:
-    struct Coordinator {
-        int replay = -1;
-        bool loopOnly = false;
-    };
+    // The replay counter and the loop switch (its value) last applied.
+    using Coordinator = PreviewCoordinator<bool>;
 
     explicit GoldenFoodPreview(QWidget* parent = nullptr);
 
     void apply(int replay, bool loopOnly);
     LivingPetScene* petScene() const;
 
-    Coordinator coordinator;
+    Coordinator coordinator = makePreviewCoordinator(false);
 };

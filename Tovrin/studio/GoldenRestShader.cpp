@@ -84,7 +84,7 @@ stage::ShaderPtr GoldenRestShader::make(std::vector<stage::UniformPtr> uniforms)
         return [=, &base, &closed](const stage::ShaderSpan& span, uint32_t* out) {
             base.sampleSpan(span, out);
             const uint32_t scale = uint32_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255));
-            for (int i = 0; i < span.count; ++i) {
+            const auto shade = [&](int i) {
                 const float x = span.uAt(i) * unitW;
                 const float y = span.vAt(i) * unitH;
                 const bool nearTail = swinging && reach.contains(x, y);
@@ -97,7 +97,30 @@ stage::ShaderPtr GoldenRestShader::make(std::vector<stage::UniformPtr> uniforms)
                     if (scale != 255) {
                         out[i] = stage::scalePixel(out[i], scale);
                     }
-                    continue;
+                    return;
+                }
+                if (nearTail && !nearEye) {
+                    // The two common cases of the tail's region without any
+                    // arithmetic on colours: untouched, or only the swung tail.
+                    const float dx = x - float(tailPivot.x()), dy = y - float(tailPivot.y());
+                    const float sx = float(tailPivot.x()) + cosA * dx - sinA * dy;
+                    const float sy = float(tailPivot.y()) + sinA * dx + cosA * dy;
+                    const bool fromTail = tailShape(sx, sy) > 0;
+                    const bool inTail = tailShape(x, y) > 0;
+                    if (!fromTail && !inTail) {
+                        if (scale != 255) {
+                            out[i] = stage::scalePixel(out[i], scale);
+                        }
+                        return;
+                    }
+                    const float jx = (x - float(tailRootCentre.x())) / float(tailRootRadii.x());
+                    const float jy = (y - float(tailRootCentre.y())) / float(tailRootRadii.y());
+                    if (inTail && jx * jx + jy * jy >= 1.20f) {
+                        const uint32_t moving =
+                            fromTail ? base.samplePacked(sx / unitW, sy / unitH) : 0u;
+                        out[i] = scale == 255 ? moving : stage::scalePixel(moving, scale);
+                        return;
+                    }
                 }
                 const QVector4D baseColour = stage::unpackPremultiplied(out[i]);
                 QVector4D colour = baseColour;
@@ -140,6 +163,36 @@ stage::ShaderPtr GoldenRestShader::make(std::vector<stage::UniformPtr> uniforms)
                     }
                 }
                 out[i] = stage::packPremultiplied(colour, alpha);
+            };
+            // Along a row of a sprite that is only scaled and moved, only the
+            // pixels in reach of the tail or an eye need more than the master.
+            if (span.dv != 0 || span.du == 0 || scale != 255) {
+                for (int i = 0; i < span.count; ++i) {
+                    shade(i);
+                }
+                return;
+            }
+            const float y = span.vAt(0) * unitH;
+            int first = span.count, last = 0;
+            const auto include = [&](float left, float right) {
+                double a = (left / unitW - span.u) / span.du;
+                double b = (right / unitW - span.u) / span.du;
+                if (a > b) {
+                    std::swap(a, b);
+                }
+                first = std::min(first, int(std::max(std::floor(a) - 1, 0.0)));
+                last = std::max(last, int(std::min(std::ceil(b) + 2, double(span.count))));
+            };
+            if (swinging && y >= reach.bottom && y <= reach.top) {
+                include(reach.left, reach.right);
+            }
+            for (const QPointF& eye : openEyes) {
+                if (blinking && y > 168.0f && std::abs(y - float(eye.y())) < eyeHalfH) {
+                    include(float(eye.x()) - eyeHalfW, float(eye.x()) + eyeHalfW);
+                }
+            }
+            for (int i = first; i < last; ++i) {
+                shade(i);
             }
         };
     };

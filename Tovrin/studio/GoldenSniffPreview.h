@@ -2,7 +2,10 @@
 
 #include "studio/StudioPreview.h"
 
+#include "home/PreviewCoordinator.h"
 #include "scene/LivingPetScene.h"
+
+#include <variant>
 
 // The look-around clip outside the desktop: the golden puppy at growth 1.3
 // in a 760 × 360 point pet scene. Each new replay counter places it at half
@@ -10,14 +13,12 @@
 // scene's own rules for whether the clip starts.
 class GoldenSniffPreview : public StudioPreview {
 public:
-    struct Coordinator {
-        int replay = -1;
-    };
+    using Coordinator = PreviewCoordinator<std::monostate>;
 
     explicit GoldenSniffPreview(QWidget* parent = nullptr);
 
     void apply(int replay);
     LivingPetScene* petScene() const;
 
-    Coordinator coordinator;
+    Coordinator coordinator = makePreviewCoordinator<std::monostate>();
 };

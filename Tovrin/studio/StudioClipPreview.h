@@ -3,7 +3,10 @@
 #include "studio/StudioClipScene.h"
 #include "studio/StudioPreview.h"
 
+#include "home/PreviewCoordinator.h"
+
 #include <memory>
+#include <variant>
 
 // The standard preview of a studio clip scene: it presents one new scene of
 // its player's type, 850 × 380 points, once, and afterwards only hands the
@@ -14,9 +17,8 @@ template <class ClipScene> class StudioClipPreview : public StudioPreview {
 public:
     static constexpr QSizeF sceneSize{850, 380};
 
-    struct Coordinator {
-        int replay = -1;
-    };
+    // Only the replay counter: the standard preview has no further value.
+    using Coordinator = PreviewCoordinator<std::monostate>;
 
     explicit StudioClipPreview(QWidget* parent = nullptr, stage::SceneView* view = nullptr)
         : StudioPreview(parent, view) {
@@ -41,5 +43,5 @@ public:
     // The scene the view presents, when it is the player's.
     ClipScene* clipScene() const { return dynamic_cast<ClipScene*>(sceneView()->scene().get()); }
 
-    Coordinator coordinator;
+    Coordinator coordinator = makePreviewCoordinator<std::monostate>();
 };

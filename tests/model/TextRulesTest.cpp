@@ -43,6 +43,21 @@ TEST(DateText, AbbreviatedDateWithoutTime) {
     }
 }
 
+TEST(DateText, MonthAndDayWithoutYear) {
+    struct Case {
+        const char* locale;
+        const char* monthAndDay;
+    };
+    const QDate date(2027, 1, 8);
+    for (const Case& c : {Case{"en_US", "Jan 8"}, Case{"en_GB", "8 Jan"}, Case{"de_DE", "8. Jan."},
+                          Case{"ja_JP", "1月8日"}, Case{"es_ES", "8 de ene"}}) {
+        const QString text = DateText::monthAndDay(date, QLocale(c.locale));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.monthAndDay)))
+            << c.locale << " " << text.toStdString();
+        EXPECT_FALSE(text.contains("2027")) << c.locale;
+    }
+}
+
 TEST(DateText, ShortTimeWithoutSeconds) {
     const QTime time(15, 42, 31);
     const QString english = DateText::shortTime(time, QLocale("en_US"));

@@ -1,5 +1,7 @@
 // Writes the studio's review pictures into build/studio-review/ for people to
 // look at: the full body from each camera preset through its movement.
+#include "StudioFixtures.h"
+
 #include "studio/GoldenFullBody.h"
 
 #include "platform/solid/Renderer.h"
@@ -10,18 +12,12 @@
 
 namespace {
 
-QString reviewFolder() {
-    const QString folder = QStringLiteral(TOVRIN_STUDIO_REVIEW_DIR);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 TEST(StudioReview, FullBodyFromEachAngle) {
     const double times[] = {0, 1, 1.45, 2.9, 3.3, 4.2, 6, 7};
     const char* angles[] = {"Three-quarter", "Side", "Front"};
     GoldenFullBody model;
     solid::Renderer renderer;
-    const QDir folder(reviewFolder());
+    const QDir folder(studiofixtures::reviewFolder());
     for (const char* angle : angles) {
         model.setCameraAngle(QString::fromLatin1(angle));
         for (double t : times) {

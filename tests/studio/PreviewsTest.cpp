@@ -93,7 +93,7 @@ TEST_F(PreviewsTest, FeedingStartsOnTheFirstUpdateAndFollowsTheLoopSwitch) {
     EXPECT_FALSE(scene->loopFoodPreview);
     EXPECT_TRUE(scene->care);
     EXPECT_EQ(preview.coordinator.replay, 0);
-    EXPECT_FALSE(preview.coordinator.loopOnly);
+    EXPECT_FALSE(preview.coordinator.value);
 }
 
 TEST_F(PreviewsTest, LookAroundStandsAtHalfTheWidthOrAt380) {

@@ -6,6 +6,9 @@
 #include "studio/GoldenRestShader.h"
 
 #include "platform/stage/Renderer.h"
+#include "platform/stage/Sampler.h"
+#include "platform/stage/ShaderMath.h"
+#include "platform/stage/ShaderSpan.h"
 
 #include <gtest/gtest.h>
 
@@ -13,63 +16,73 @@
 
 namespace {
 
-const QColor coat(235, 160, 70);
-const QColor tailColour(200, 110, 30);
-const QColor eyeColour(20, 15, 10);
-const QColor lidColour(90, 200, 90);
-const QColor earColour(160, 90, 40);
+using namespace studiofixtures;
 
-// Unit space (y up) to the pixel of a 384 × 256 picture (y down).
-QPoint pixelOf(double x, double y) {
-    return QPoint(int(std::floor(x)), int(std::floor(256 - y)));
-}
-
-void paintUnits(QImage& image, double left, double bottom, double right, double top, QColor c) {
-    for (int y = int(256 - top); y < int(256 - bottom); ++y) {
-        for (int x = int(left); x < int(right); ++x) {
-            image.setPixelColor(x, y, c);
-        }
-    }
-}
-
-void paintDisc(QImage& image, QPointF centre, double radius, QColor c) {
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 384; ++x) {
-            if (std::hypot(x + 0.5 - centre.x(), 255.5 - y - centre.y()) <= radius) {
-                image.setPixelColor(x, y, c);
+// The rest shader as written per pixel, plainly: what the renderer's
+// optimised runs must reproduce.
+QImage referenceRest(const QImage& masterImage, const QImage& closedImage, float wag, float blink) {
+    using stage::shadermath::mix;
+    using stage::shadermath::smoothstep;
+    const stage::Sampler base(masterImage), closed(closedImage);
+    const auto tail = [](float x, float y) { return GoldenRestShader::tailShape(x, y); };
+    QImage out(384, 256, QImage::Format_ARGB32_Premultiplied);
+    for (int row = 0; row < 256; ++row) {
+        for (int col = 0; col < 384; ++col) {
+            const float x = col + 0.5f, y = 256 - row - 0.5f;
+            const QVector4D b = base.sample(x / 384, y / 256);
+            QVector4D c = b;
+            if (std::abs(wag) > 0.000001f) {
+                const float a = -wag * 1.30f;
+                const float dx = x - 249, dy = y - 56;
+                const float sx = 249 + std::cos(a) * dx - std::sin(a) * dy;
+                const float sy = 56 + std::sin(a) * dx + std::cos(a) * dy;
+                const QVector4D moving = base.sample(sx / 384, sy / 256) * tail(sx, sy);
+                const float jx = (x - 251) / 25, jy = (y - 66) / 20;
+                const float attachment = 1 - smoothstep(0.80f, 1.20f, jx * jx + jy * jy);
+                const QVector4D fixed = b * (1 - tail(x, y) * (1 - attachment));
+                c = fixed + moving * (1 - fixed.w());
+                if (x < 266 && y > 106 && b.w() > 0 && tail(x, y) < 0.5f) {
+                    c = b;
+                }
             }
+            const float centres[2][4] = {{161, 179, 158, 179}, {193, 178, 197, 178}};
+            for (const auto& e : centres) {
+                const float qx = (x - e[0]) / 14, qy = (y - e[1]) / 16;
+                const float mask =
+                    (1 - smoothstep(0.80f, 1.15f, qx * qx + qy * qy)) * smoothstep(168, 173, y);
+                if (mask > 0 && blink > 0) {
+                    const float sy = std::clamp(
+                        e[1] + (y - e[1]) / std::max(0.22f, 1 - blink * 0.78f), 170.0f, 199.0f);
+                    const QVector4D open = base.sample(x / 384, sy / 256);
+                    const QVector4D shut =
+                        closed.sample((x - e[0] + e[2]) / 384, (y - e[1] + e[3]) / 256);
+                    c = mix(c, mix(open, shut, smoothstep(0.25f, 0.95f, blink)), mask * blink);
+                }
+            }
+            out.setPixel(col, row, stage::packPremultiplied(c));
         }
     }
+    return out;
 }
 
-// A puppy-like still: a coat block with two open eyes, an ear reaching to
-// x 262 above y 106, and a tail bar right of the gap at x 249.
-QImage masterPicture() {
-    QImage image = studiofixtures::transparent(QSize(384, 256));
-    paintUnits(image, 90, 16, 240, 232, coat);
-    paintUnits(image, 240, 110, 258, 150, earColour);
-    paintUnits(image, 262, 58, 340, 140, tailColour);
-    paintDisc(image, QPointF(161, 179), 7, eyeColour);
-    paintDisc(image, QPointF(193, 178), 7, eyeColour);
-    return image;
-}
-
-QImage blinkPicture() {
-    QImage image = masterPicture();
-    paintDisc(image, QPointF(161, 179), 8, coat);
-    paintDisc(image, QPointF(193, 178), 8, coat);
-    paintDisc(image, QPointF(158, 179), 8, lidColour);
-    paintDisc(image, QPointF(197, 178), 8, lidColour);
-    return image;
+int largestDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return worst;
 }
 
 class RestLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        master = masterPicture();
-        rig =
-            std::make_shared<GoldenRest120Rig>(stage::Texture::fromImage(master, "master"),
-                                               stage::Texture::fromImage(blinkPicture(), "blink"));
+        master = restMaster();
+        rig = std::make_shared<GoldenRest120Rig>(stage::Texture::fromImage(master, "master"),
+                                                 stage::Texture::fromImage(restBlink(), "blink"));
         // One point per unit: the body fills the picture exactly.
         rig->body->setSize(384, 256);
         rig->body->setPosition(0, 0);
@@ -167,6 +180,23 @@ TEST_F(RestLoopTest, TheSwungTailLandsWhereTheRotationPutsItAndTheEarStays) {
     }
 }
 
+TEST_F(RestLoopTest, EveryPixelFollowsTheShaderAsWritten) {
+    const QImage blinkImage = restBlink().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage masterImage = master.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    struct Case {
+        float wag;
+        float blink;
+    };
+    for (const Case& c :
+         {Case{0.12f, 0}, Case{-0.2f, 0}, Case{0.286f, 0.5f}, Case{0, 1}, Case{0.05f, 0.8f}}) {
+        rig->wag->setFloatValue(c.wag);
+        rig->blink->setFloatValue(c.blink);
+        const QImage expected = referenceRest(masterImage, blinkImage, c.wag, c.blink)
+                                    .convertToFormat(QImage::Format_ARGB32);
+        EXPECT_LE(largestDifference(render(), expected), 1) << c.wag << " " << c.blink;
+    }
+}
+
 TEST_F(RestLoopTest, TheNodesAlphaScalesTheOutput) {
     rig->pose(1.71);
     rig->setAlpha(0.5);
@@ -175,16 +205,16 @@ TEST_F(RestLoopTest, TheNodesAlphaScalesTheOutput) {
 }
 
 TEST(RestSceneTest, TheStudioBodyStandsOnTheRigsOrigin) {
-    GoldenRest120Scene scene(QSizeF(850, 380), stage::Texture::fromImage(masterPicture()),
-                             stage::Texture::fromImage(blinkPicture()));
+    GoldenRest120Scene scene(QSizeF(850, 380), stage::Texture::fromImage(restMaster()),
+                             stage::Texture::fromImage(restBlink()));
     EXPECT_EQ(scene.puppy->body->size(), QSizeF(528, 352));
     EXPECT_EQ(scene.puppy->body->anchorPoint(), QPointF(0.5, 0));
     EXPECT_EQ(scene.puppy->body->position(), QPointF(0, 0));
     EXPECT_EQ(scene.puppy->position(), QPointF(425, -2.5));
     scene.show(1.71);
     EXPECT_NEAR(scene.puppy->blink->floatValue(), 1, 1e-6);
-    GoldenRest120Rig desktop(stage::Texture::fromImage(masterPicture()),
-                             stage::Texture::fromImage(blinkPicture()));
+    GoldenRest120Rig desktop(stage::Texture::fromImage(restMaster()),
+                             stage::Texture::fromImage(restBlink()));
     EXPECT_EQ(desktop.body->size(), QSizeF(300, 200));
     EXPECT_EQ(desktop.body->position(), QPointF(0, -14));
     EXPECT_EQ(desktop.body->shader()->uniforms().size(), 3u);

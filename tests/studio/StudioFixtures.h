@@ -3,17 +3,29 @@
 // Small drawn pictures for the studio's players: sheets of plain cells,
 // frames with a shape where a test wants it, and frame lists made directly.
 
+#include "scene/ClipFixtures.h"
+
 #include "platform/stage/Texture.h"
 #include "scene/FrameSource.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 
+#include <cmath>
 #include <functional>
 
 namespace studiofixtures {
+
+// Where review pictures for people to look at land: build/studio-review/.
+inline QString reviewFolder() {
+    const QString folder =
+        QDir::cleanPath(QStringLiteral(TOVRIN_TEST_RESOURCE_DIR "/../studio-review"));
+    QDir().mkpath(folder);
+    return folder;
+}
 
 inline QImage transparent(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -61,6 +73,85 @@ inline FrameList frames(int count, QSize size = QSize(8, 8), const QString& name
             stage::Texture::fromImage(filled(size, QColor(i * 10 % 256, 100, 50)), name, i));
     }
     return list;
+}
+
+inline const QColor coat(235, 160, 70);
+inline const QColor tailColour(200, 110, 30);
+inline const QColor eyeColour(20, 15, 10);
+inline const QColor lidColour(90, 200, 90);
+inline const QColor earColour(160, 90, 40);
+
+// The rest loop's unit space (y up) to the pixel of a 384 × 256 picture (y down).
+inline QPoint pixelOf(double x, double y) {
+    return QPoint(int(std::floor(x)), int(std::floor(256 - y)));
+}
+
+inline void paintUnits(QImage& image, double left, double bottom, double right, double top,
+                       QColor c) {
+    for (int y = int(256 - top); y < int(256 - bottom); ++y) {
+        for (int x = int(left); x < int(right); ++x) {
+            image.setPixelColor(x, y, c);
+        }
+    }
+}
+
+inline void paintDisc(QImage& image, QPointF centre, double radius, QColor c) {
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 384; ++x) {
+            if (std::hypot(x + 0.5 - centre.x(), 255.5 - y - centre.y()) <= radius) {
+                image.setPixelColor(x, y, c);
+            }
+        }
+    }
+}
+
+// A puppy-like still: a coat block with two open eyes, an ear reaching to
+// x 262 above y 106, and a tail bar right of the gap at x 249.
+inline QImage restMaster() {
+    QImage image = studiofixtures::transparent(QSize(384, 256));
+    paintUnits(image, 90, 16, 240, 232, coat);
+    paintUnits(image, 240, 110, 258, 150, earColour);
+    paintUnits(image, 262, 58, 340, 140, tailColour);
+    paintDisc(image, QPointF(161, 179), 7, eyeColour);
+    paintDisc(image, QPointF(193, 178), 7, eyeColour);
+    return image;
+}
+
+inline QImage restBlink() {
+    QImage image = restMaster();
+    paintDisc(image, QPointF(161, 179), 8, coat);
+    paintDisc(image, QPointF(193, 178), 8, coat);
+    paintDisc(image, QPointF(158, 179), 8, lidColour);
+    paintDisc(image, QPointF(197, 178), 8, lidColour);
+    return image;
+}
+
+// The scene tests' clip fixtures with the rest loop's two pictures beside
+// them, built once (atomically) and pointed at.
+inline void useStudioFixtures() {
+    static const QString folder = [] {
+        const QString base = QStringLiteral(TOVRIN_TEST_RESOURCE_DIR "/../test-fixtures");
+        const QString done = base + "/studio-v1";
+        if (QFile::exists(done + "/complete")) {
+            return QDir::cleanPath(done);
+        }
+        const QString staging =
+            base + "/staging-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QString error;
+        if (!QDir().mkpath(staging) || !clipfixtures::buildFixtures(staging, &error) ||
+            !restMaster().save(staging + "/GoldenRestMaster.png") ||
+            !restBlink().save(staging + "/GoldenRestBlink.png")) {
+            ADD_FAILURE() << "cannot build the studio fixtures: " << qPrintable(error);
+        }
+        QFile marker(staging + "/complete");
+        marker.open(QIODevice::WriteOnly);
+        marker.close();
+        if (!QDir().rename(staging, done)) {
+            QDir(staging).removeRecursively(); // another process got there first
+        }
+        return QDir::cleanPath(done);
+    }();
+    FrameSources::setResourceFolder(folder);
 }
 
 } // namespace studiofixtures

@@ -1,0 +1,35 @@
+#include "home/AdoptionAlert.h"
+
+#include <QPushButton>
+
+AdoptionAlert::AdoptionAlert(const std::optional<QString>& companionName, const Breed& selected,
+                             QWidget* parent)
+    : QMessageBox(parent) {
+    setObjectName(QStringLiteral("adoptionAlert"));
+    setWindowTitle(QStringLiteral("Fennow"));
+    setIcon(QMessageBox::Question);
+    setText(title());
+    setInformativeText(message(companionName, selected));
+    keep_ = addButton(keepTitle(companionName), QMessageBox::RejectRole);
+    keep_->setObjectName(QStringLiteral("keepButton"));
+    adopt_ = addButton(tr("Return & adopt"), QMessageBox::AcceptRole);
+    adopt_->setObjectName(QStringLiteral("returnAndAdoptButton"));
+    setDefaultButton(qobject_cast<QPushButton*>(adopt_));
+    setEscapeButton(keep_);
+    setWindowModality(Qt::WindowModal);
+}
+
+QString AdoptionAlert::title() {
+    return tr("Welcome a new little friend?");
+}
+
+QString AdoptionAlert::keepTitle(const std::optional<QString>& companionName) {
+    return tr("Keep ") + companionName.value_or(tr("my pet"));
+}
+
+QString AdoptionAlert::message(const std::optional<QString>& companionName, const Breed& selected) {
+    return companionName.value_or(tr("Your pet")) + tr(" stays in Memories. Your new ") +
+           selected.name + tr(" starts as a ") +
+           (selected.species == QStringLiteral("Dog") ? tr("puppy") : tr("kitten")) +
+           tr(" at day zero. Your belongings stay with you.");
+}

@@ -1,0 +1,182 @@
+#include "home/PetPage.h"
+
+#include "home/CareButton.h"
+#include "home/GlassCard.h"
+#include "home/HomeFont.h"
+#include "home/HomePalette.h"
+#include "home/HomeText.h"
+#include "home/HomeView.h"
+#include "home/NeedsCard.h"
+#include "home/WelcomeCard.h"
+#include "model/PetStore.h"
+#include "scene/SceneColor.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+enum CareAction { treats, water, play, pet };
+
+struct CareRow {
+    CareAction action;
+    const char* symbol;
+    const char* title;
+    QColor tint;
+};
+
+QGraphicsDropShadowEffect* textShadow(double opacity, double radius, QObject* parent) {
+    auto* shadow = new QGraphicsDropShadowEffect(parent);
+    shadow->setColor(QColor::fromRgbF(0, 0, 0, float(opacity)));
+    shadow->setBlurRadius(radius * 2);
+    shadow->setOffset(0, 2);
+    return shadow;
+}
+
+} // namespace
+
+PetPage::PetPage(HomeView& view, QWidget* parent) : QWidget(parent), view_(view) {
+    setObjectName(QStringLiteral("petPage"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    welcome_ = new WelcomeCard(view_);
+    stack->addWidget(welcome_);
+
+    companionLayout_ = new QWidget();
+    companionLayout_->setObjectName(QStringLiteral("companionLayout"));
+    // Over the room picture everything is drawn in the dark scheme, white.
+    HomePalette::force(companionLayout_, HomePalette::Scheme::dark);
+    HomeText::setColor(companionLayout_, Qt::white);
+    auto* columns = new QHBoxLayout(companionLayout_);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(24);
+
+    auto* greetingBlock = new QWidget();
+    greetingBlock->setObjectName(QStringLiteral("greetingBlock"));
+    auto* greetingColumn = new QVBoxLayout(greetingBlock);
+    greetingColumn->setContentsMargins(0, 110, 0, 0);
+    greetingColumn->setSpacing(12);
+    title_ = HomeText::label(QString(), HomeFont::rounded(38, QFont::DemiBold));
+    title_->setObjectName(QStringLiteral("greetingTitle"));
+    title_->setWordWrap(true);
+    greetingColumn->addWidget(title_);
+    greetingColumn->addWidget(
+        HomeText::label(tr("A little happiness for your workday."), HomeFont::system(17)));
+    greetingColumn->addStretch(1);
+    greetingBlock->setGraphicsEffect(textShadow(0.45, 12, greetingBlock));
+    columns->addWidget(greetingBlock, 1);
+
+    statusColumn_ = new QWidget();
+    statusColumn_->setObjectName(QStringLiteral("statusColumn"));
+    statusColumn_->setFixedWidth(320 + 4);
+    auto* status = new QVBoxLayout(statusColumn_);
+    status->setContentsMargins(0, 0, 4, 0);
+    status->setSpacing(16);
+    status->addSpacing(50 - 16);
+    weather_ = new GlassCard();
+    weather_->setObjectName(QStringLiteral("weatherGlass"));
+    weather_->hide();
+    status->addWidget(weather_);
+    auto* needsGlass = new GlassCard();
+    needs_ = new NeedsCard(view_);
+    needsGlass->setContent(needs_);
+    status->addWidget(needsGlass);
+    auto* careRow = new QHBoxLayout();
+    careRow->setContentsMargins(0, 12, 0, 0);
+    careRow->setSpacing(10);
+    const CareRow rows[] = {
+        {treats, "takeoutbag.and.cup.and.straw", "Treats", SceneColor::systemOrange()},
+        {water, "drop", "Water", SceneColor::systemCyan()},
+        {play, "play", "Play", SceneColor::systemOrange()},
+        {pet, "heart", "Pet", SceneColor::systemPink()},
+    };
+    for (const CareRow& row : rows) {
+        auto* button = new CareButton(QString::fromLatin1(row.symbol),
+                                      QString::fromLatin1(row.title), row.tint);
+        const int action = row.action;
+        connect(button, &QAbstractButton::clicked, this, [this, action] { runCare(action); });
+        care_ << button;
+        careRow->addWidget(button, 1);
+    }
+    status->addLayout(careRow);
+    status->addStretch(1);
+    status->addSpacing(20);
+    statusColumn_->installEventFilter(this);
+    columns->addWidget(statusColumn_, 0, Qt::AlignTop);
+
+    stack->addWidget(companionLayout_);
+    refresh();
+}
+
+QString PetPage::greeting(int hour) {
+    if (hour < 12) {
+        return tr("Good morning");
+    }
+    if (hour < 17) {
+        return tr("Good afternoon");
+    }
+    return tr("Good evening");
+}
+
+QString PetPage::greetingTitle() const {
+    return title_->text();
+}
+
+CareButton* PetPage::careButton(const QString& title) const {
+    for (CareButton* button : care_) {
+        if (button->text() == title) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* PetPage::weatherCard() const {
+    return weather_->content();
+}
+
+void PetPage::refresh() {
+    const PetStore& store = view_.store();
+    const std::optional<Companion>& companion = store.companion();
+    welcome_->setVisible(!companion);
+    companionLayout_->setVisible(companion.has_value());
+    if (!companion) {
+        return;
+    }
+    const int hour =
+        store.now().toDateTime().toTimeZone(store.environment().timeZone).time().hour();
+    // The greeting word is translated; the name is the user's own.
+    title_->setText(greeting(hour) + QStringLiteral(",\n") + view_.firstName() +
+                    QStringLiteral(" \U0001F44B"));
+    needs_->refresh();
+    if (CareButton* petButton = careButton(QStringLiteral("Pet"))) {
+        petButton->setEnabled(true);
+        petButton->setToolTip(companion->breedID == QStringLiteral("tabby")
+                                  ? tr("Scratch under Doodle’s chin")
+                                  : tr("Pet your puppy"));
+    }
+}
+
+void PetPage::runCare(int) {}
+
+bool PetPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statusColumn_) {
+        // The weather card lives while the status column is shown: each time
+        // it comes back (Home again, the window shown again) a new card starts.
+        if (event->type() == QEvent::Show) {
+            makeWeatherCard();
+        } else if (event->type() == QEvent::Hide) {
+            dropWeatherCard();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PetPage::makeWeatherCard() {}
+
+void PetPage::dropWeatherCard() {
+    weather_->setContent(nullptr);
+}

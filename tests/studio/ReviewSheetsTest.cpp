@@ -2,6 +2,8 @@
 // pictures: per player 16 labelled frames at the exporters' 760 × 360 over
 // their background, and the walking parts numbered. A player whose pictures
 // have not been drawn yet is left out.
+#include "StudioFixtures.h"
+
 #include "studio/GoldenGreetingScene.h"
 #include "studio/GoldenReferenceScene.h"
 #include "studio/GoldenRest120Scene.h"

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace solid {
 
 // 2^x for x in about [-126, 126], within 2e-5 relative: the integer part
@@ -43,6 +47,28 @@ inline float fastLog2(float x) {
     const float s2 = s * s;
     const float series = s * (1.0f + s2 * (1.0f / 3 + s2 * (1.0f / 5 + s2 * (1.0f / 7 + s2 / 9))));
     return static_cast<float>(exponent) + 2.88539008f * series;
+}
+
+// 1 / sqrt(x) for x > 0, within about 2e-7 relative: the processor's
+// estimate refined by one Newton step, much quicker than a root and a
+// division in a row.
+inline float inverseSqrt(float x) {
+#if defined(__SSE__)
+    const float y = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(x)));
+    return y * (1.5f - 0.5f * x * y * y);
+#else
+    return 1.0f / std::sqrt(x);
+#endif
+}
+
+// 1 / x for finite x != 0, within about 2e-7 relative, the same way.
+inline float reciprocal(float x) {
+#if defined(__SSE__)
+    const float y = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(x)));
+    return y * (2.0f - x * y);
+#else
+    return 1.0f / x;
+#endif
 }
 
 // x^y for x in (0, 1] and y >= 0, as a highlight needs.

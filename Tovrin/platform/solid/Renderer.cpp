@@ -52,7 +52,7 @@ inline float dot(const QVector3D& a, const QVector3D& b) {
 }
 inline QVector3D unit(const QVector3D& v) {
     const float lengthSquared = dot(v, v);
-    return lengthSquared > 0 ? v * (1.0f / std::sqrt(lengthSquared)) : v;
+    return lengthSquared > 1e-30f ? v * inverseSqrt(lengthSquared) : v;
 }
 
 // What the shader needs of an item.
@@ -202,14 +202,25 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             if (std::max({pz[0], pz[1], pz[2]}) < zNear || std::min({pz[0], pz[1], pz[2]}) > zFar) {
                 continue;
             }
+            // Counter-clockwise with y up (the front) is clockwise with y
+            // down: a negative area. Back faces of one-sided surfaces go
+            // before the exact setup (NaN fails the test too).
+            const float roughArea =
+                (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
+            if (!surface.doubleSided && !(roughArea < 0)) {
+                continue;
+            }
+            if (std::max({px[0], px[1], px[2]}) < 0 || std::max({py[0], py[1], py[2]}) < 0 ||
+                std::min({px[0], px[1], px[2]}) > float(width) ||
+                std::min({py[0], py[1], py[2]}) > float(height)) {
+                continue;
+            }
             TriangleSetup setup;
             if (!setup.set(px, py)) {
                 continue;
             }
-            // Counter-clockwise with y up (the front) is clockwise with y
-            // down, the order the setup swaps.
-            const bool front = setup.swapped;
-            if (!front && !surface.doubleSided) {
+            // The exact setup swaps exactly the front faces.
+            if (!setup.swapped && !surface.doubleSided) {
                 continue;
             }
             if (setup.maxX < 0 || setup.maxY < 0 || setup.minX >= width || setup.minY >= height) {
@@ -354,13 +365,13 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             surface = &f.surfaces[tri.item];
             // Weights of the vertices at the point, kept inside the
             // triangle for pixels it only partly covers.
-            constexpr float unit = 1.0f / TriangleSetup::one;
+            constexpr float perStep = 1.0f / TriangleSetup::one;
             float w[3];
             float sum = 0;
             for (int k = 0; k < 3; ++k) {
                 const int n = (k + 1) % 3;
-                const float xk = tri.x[k] * unit, yk = tri.y[k] * unit;
-                const float xn = tri.x[n] * unit, yn = tri.y[n] * unit;
+                const float xk = tri.x[k] * perStep, yk = tri.y[k] * perStep;
+                const float xn = tri.x[n] * perStep, yn = tri.y[n] * perStep;
                 const float e = (xn - xk) * (py - yk) - (yn - yk) * (px - xk);
                 w[(k + 2) % 3] = std::max(0.0f, e);
                 sum += w[(k + 2) % 3];
@@ -368,9 +379,10 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             if (sum <= 0) {
                 w[0] = w[1] = w[2] = 1.0f / 3.0f;
             } else {
-                w[0] /= sum;
-                w[1] /= sum;
-                w[2] /= sum;
+                const float scale = reciprocal(sum);
+                w[0] *= scale;
+                w[1] *= scale;
+                w[2] *= scale;
             }
             position =
                 f.world[tri.v[0]] * w[0] + f.world[tri.v[1]] * w[1] + f.world[tri.v[2]] * w[2];
@@ -381,15 +393,15 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
                 normal = f.normals[tri.v[0]] * w[0] + f.normals[tri.v[1]] * w[1] +
                          f.normals[tri.v[2]] * w[2];
             }
+            normal = unit(normal);
         } else {
             const FloorPlane& plane = f.floors[id - triCount];
             surface = &f.surfaces[plane.item];
             const float t = plane.z0 + plane.dzdx * px + plane.dzdy * py;
             position = pictureOrigin + pictureRight * (px - centreX) +
                        pictureDown * (py - centreY) - viewer * t;
-            normal = plane.normal;
+            normal = plane.normal; // already of unit length
         }
-        normal = unit(normal);
         if (dot(normal, viewer) < 0 && (surface->doubleSided || id >= triCount)) {
             normal = -normal;
         }
@@ -419,6 +431,90 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             highlight += lamp.color * spec;
         }
         return surface->albedo * light + highlight;
+    };
+
+    // Runs of pixels that show only one floor are shaded together, a row
+    // at a time in plain arrays the compiler can vectorise: the floor fills
+    // most of a picture, and only its shadow needs a look-up per pixel.
+    auto shadeFloorRun = [&](const FloorPlane& plane, int y, int first, int count, QVector3D* out) {
+        const Surface& surface = f.surfaces[plane.item];
+        QVector3D n = plane.normal;
+        if (dot(n, viewer) < 0) {
+            n = -n;
+        }
+        float px[tileSize], py[tileSize], pz[tileSize];
+        float ar[tileSize], ag[tileSize], ab[tileSize];
+        float sr[tileSize], sg[tileSize], sb[tileSize];
+        float lit[tileSize], shine[tileSize];
+        const float fy = y + 0.5f;
+        // One pixel to the right on the floor.
+        const QVector3D runStep = pictureRight - viewer * plane.dzdx;
+        for (int i = 0; i < count; ++i) {
+            const float fx = float(first + i) + 0.5f;
+            const float t = plane.z0 + plane.dzdx * fx + plane.dzdy * fy;
+            const float dx = fx - centreX, dy = fy - centreY;
+            px[i] =
+                pictureOrigin.x() + pictureRight.x() * dx + pictureDown.x() * dy - viewer.x() * t;
+            py[i] =
+                pictureOrigin.y() + pictureRight.y() * dx + pictureDown.y() * dy - viewer.y() * t;
+            pz[i] =
+                pictureOrigin.z() + pictureRight.z() * dx + pictureDown.z() * dy - viewer.z() * t;
+            ar[i] = ambient.x();
+            ag[i] = ambient.y();
+            ab[i] = ambient.z();
+            sr[i] = sg[i] = sb[i] = 0;
+        }
+        for (size_t l = 0; l < lamps.size(); ++l) {
+            const DrawList::Lamp& lamp = lamps[l];
+            if (lamp.type != Light::Type::Omni) {
+                continue;
+            }
+            for (int i = 0; i < count; ++i) {
+                const float lx = lamp.position.x() - px[i];
+                const float ly = lamp.position.y() - py[i];
+                const float lz = lamp.position.z() - pz[i];
+                const float inverse = 1.0f / std::sqrt(lx * lx + ly * ly + lz * lz + 1e-30f);
+                const float lambert =
+                    std::max(0.0f, (n.x() * lx + n.y() * ly + n.z() * lz) * inverse);
+                const float hx = lx * inverse + viewer.x();
+                const float hy = ly * inverse + viewer.y();
+                const float hz = lz * inverse + viewer.z();
+                const float facing =
+                    std::max(0.0f, (n.x() * hx + n.y() * hy + n.z() * hz) /
+                                       std::sqrt(hx * hx + hy * hy + hz * hz + 1e-30f));
+                lit[i] = lambert;
+                shine[i] = facing;
+            }
+            if (surface.exponent != 1.0f) {
+                for (int i = 0; i < count; ++i) {
+                    shine[i] = fastPow(shine[i], surface.exponent);
+                }
+            }
+            if (lamp.castsShadow) {
+                float visible[tileSize];
+                f.shadows[l].floorVisibilities(QVector3D(px[0], py[0], pz[0]), runStep, count,
+                                               visible);
+                for (int i = 0; i < count; ++i) {
+                    lit[i] *= visible[i];
+                }
+            }
+            const QVector3D c = lamp.color;
+            const QVector3D ch = lamp.color * surface.highlight;
+            for (int i = 0; i < count; ++i) {
+                ar[i] += c.x() * lit[i];
+                ag[i] += c.y() * lit[i];
+                ab[i] += c.z() * lit[i];
+                const float k = shine[i] * lit[i];
+                sr[i] += ch.x() * k;
+                sg[i] += ch.y() * k;
+                sb[i] += ch.z() * k;
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            out[i] =
+                QVector3D(surface.albedo.x() * ar[i] + sr[i], surface.albedo.y() * ag[i] + sg[i],
+                          surface.albedo.z() * ab[i] + sb[i]);
+        }
     };
 
     // Draw the tiles.
@@ -453,16 +549,22 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
         for (size_t p = 0; p < f.floors.size(); ++p) {
             const FloorPlane& plane = f.floors[p];
             const uint32_t id = triCount + static_cast<uint32_t>(p);
+            float zOffset[4];
+            for (int s = 0; s < sampleCount; ++s) {
+                zOffset[s] = plane.dzdx * offsetX[s] + plane.dzdy * offsetY[s];
+            }
             for (int y = y0; y < y1; ++y) {
-                for (int x = x0; x < x1; ++x) {
-                    const size_t base = at(x, y);
+                float* depth = depthBuffer.data() + at(x0, y);
+                uint32_t* ids = idBuffer.data() + at(x0, y);
+                const float zRow = plane.z0 + plane.dzdy * y;
+                for (int x = x0; x < x1; ++x, depth += sampleCount, ids += sampleCount) {
+                    const float zPixel = zRow + plane.dzdx * x;
                     for (int s = 0; s < sampleCount; ++s) {
-                        const float z = plane.z0 + plane.dzdx * (x + offsetX[s]) +
-                                        plane.dzdy * (y + offsetY[s]);
-                        if (z >= zNear && z <= zFar && z < depthBuffer[base + s]) {
-                            depthBuffer[base + s] = z;
-                            idBuffer[base + s] = id;
-                        }
+                        const float z = zPixel + zOffset[s];
+                        // The buffers are clear for the first floor.
+                        const bool nearer = z >= zNear && z <= zFar && (p == 0 || z < depth[s]);
+                        depth[s] = nearer ? z : depth[s];
+                        ids[s] = nearer ? id : ids[s];
                     }
                 }
             }
@@ -523,9 +625,37 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
         }
 
         // Resolve: shade each surface a pixel shows once, weigh by samples.
+        QVector3D floorColours[tileSize];
         for (int y = y0; y < y1; ++y) {
             auto* line = reinterpret_cast<QRgb*>(bits + bytesPerLine * y);
+            // Which pixels show one floor alone (its id), else `nothing`.
+            uint32_t floorOf[tileSize];
             for (int x = x0; x < x1; ++x) {
+                const uint32_t* ids = idBuffer.data() + at(x, y);
+                bool uniform = true;
+                for (int s = 1; s < sampleCount; ++s) {
+                    uniform = uniform && ids[s] == ids[0];
+                }
+                floorOf[x - x0] =
+                    uniform && ids[0] >= triCount && ids[0] != nothing ? ids[0] : nothing;
+            }
+            for (int x = x0; x < x1;) {
+                const uint32_t floorId = floorOf[x - x0];
+                if (floorId != nothing) {
+                    int end = x + 1;
+                    while (end < x1 && floorOf[end - x0] == floorId) {
+                        ++end;
+                    }
+                    shadeFloorRun(f.floors[floorId - triCount], y, x, end - x, floorColours);
+                    for (int i = x; i < end; ++i) {
+                        const QVector3D& c = floorColours[i - x];
+                        line[i] =
+                            qRgb(LinearColor::toSrgbByte(c.x()), LinearColor::toSrgbByte(c.y()),
+                                 LinearColor::toSrgbByte(c.z()));
+                    }
+                    x = end;
+                    continue;
+                }
                 const uint32_t* ids = idBuffer.data() + at(x, y);
                 bool onlyBackground = true;
                 for (int s = 0; s < sampleCount; ++s) {
@@ -533,11 +663,18 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
                 }
                 if (onlyBackground) {
                     line[x] = background; // its own colour, exactly
+                    ++x;
                     continue;
                 }
                 // Average the samples in linear light, each clamped to what a
                 // screen can show first, so one blown-out surface does not
                 // spill over its pixel.
+                auto shown = [&](uint32_t id) {
+                    const QVector3D c =
+                        id == nothing ? backgroundLinear : shade(id, x + 0.5f, y + 0.5f);
+                    return QVector3D(std::clamp(c.x(), 0.0f, 1.0f), std::clamp(c.y(), 0.0f, 1.0f),
+                                     std::clamp(c.z(), 0.0f, 1.0f));
+                };
                 QVector3D sum;
                 for (int s = 0; s < sampleCount; ++s) {
                     const uint32_t id = ids[s];
@@ -552,16 +689,12 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
                     for (int t = s; t < sampleCount; ++t) {
                         count += ids[t] == id ? 1 : 0;
                     }
-                    QVector3D colour =
-                        id == nothing ? backgroundLinear : shade(id, x + 0.5f, y + 0.5f);
-                    colour = QVector3D(std::clamp(colour.x(), 0.0f, 1.0f),
-                                       std::clamp(colour.y(), 0.0f, 1.0f),
-                                       std::clamp(colour.z(), 0.0f, 1.0f));
-                    sum += colour * float(count);
+                    sum += shown(id) * float(count);
                 }
                 sum /= float(sampleCount);
                 line[x] = qRgb(LinearColor::toSrgbByte(sum.x()), LinearColor::toSrgbByte(sum.y()),
                                LinearColor::toSrgbByte(sum.z()));
+                ++x;
             }
         }
     });

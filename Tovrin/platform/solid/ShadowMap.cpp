@@ -341,7 +341,7 @@ bool ShadowMap::locate(const QVector3D& point, Texel& texel) const {
         return false;
     }
     const float half = size / 2.0f;
-    const float k = half / (w * m_tanHalf);
+    const float k = half * reciprocal(w * m_tanHalf);
     const float u = half + px * k - 0.5f;
     const float v = half - py * k - 0.5f;
     // No caster's blurred shadow reaches the border band, where the blur
@@ -371,6 +371,42 @@ float ShadowMap::visibility(const QVector3D& point) const {
         return 1.0f;
     }
     return std::min(1.0f, sample(m_map, t) * fastExp(-sharpness * (t.depth - 1.0f)));
+}
+
+void ShadowMap::floorVisibilities(const QVector3D& first, const QVector3D& step, int count,
+                                  float* out) const {
+    if (!m_active) {
+        std::fill(out, out + count, 1.0f);
+        return;
+    }
+    // In the light's space the points still lie evenly along a line.
+    const float* m = m_lightView.constData(); // column-major, no projective part
+    const float x0 = m[0] * first.x() + m[4] * first.y() + m[8] * first.z() + m[12];
+    const float y0 = m[1] * first.x() + m[5] * first.y() + m[9] * first.z() + m[13];
+    const float w0 = -(m[2] * first.x() + m[6] * first.y() + m[10] * first.z() + m[14]);
+    const float dx = m[0] * step.x() + m[4] * step.y() + m[8] * step.z();
+    const float dy = m[1] * step.x() + m[5] * step.y() + m[9] * step.z();
+    const float dw = -(m[2] * step.x() + m[6] * step.y() + m[10] * step.z());
+    const float half = size / 2.0f;
+    const float low = m_border;
+    const float high = size - 1 - m_border;
+    for (int i = 0; i < count; ++i) {
+        const float w = w0 + dw * float(i);
+        out[i] = 1.0f;
+        if (w <= 1e-6f) {
+            continue;
+        }
+        const float k = half * reciprocal(w * m_tanHalf);
+        const float u = half + (x0 + dx * float(i)) * k - 0.5f;
+        const float v = half - (y0 + dy * float(i)) * k - 0.5f;
+        if (!(u >= low && v >= low && u < high && v < high)) {
+            continue;
+        }
+        const int tx = static_cast<int>(u);
+        const int ty = static_cast<int>(v);
+        const Texel texel{tx, ty, u - float(tx), v - float(ty), 0};
+        out[i] = std::clamp(1.0f - sample(m_cover, texel), 0.0f, 1.0f);
+    }
 }
 
 float ShadowMap::floorVisibility(const QVector3D& point) const {

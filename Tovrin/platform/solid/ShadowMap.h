@@ -58,6 +58,10 @@ public:
     float visibility(const QVector3D& point) const;
     // The same for a point of a floor.
     float floorVisibility(const QVector3D& point) const;
+    // floorVisibility of `count` points of a floor evenly spaced along a
+    // line, `first` + i `step`, into out[i].
+    void floorVisibilities(const QVector3D& first, const QVector3D& step, int count,
+                           float* out) const;
 
     bool isActive() const { return m_active; }
 

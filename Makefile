@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run studio test bench clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -19,6 +19,10 @@ build: configure
 
 run: build
 	$(BUILD_DIR)/bin/fennow
+
+# The animation studio's developer window: every studio page to play, pause and replay.
+studio: build
+	$(BUILD_DIR)/bin/fennow-studio
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -6,6 +6,7 @@
 #include "Puppet.h"
 #include "PuppyClips.h"
 #include "Scenery.h"
+#include "StudioArt.h"
 #include "WorkPool.h"
 
 #include "platform/media/MovWriter.h"
@@ -241,6 +242,9 @@ bool ArtGenerator::run() {
         jobs.push_back([this, k, &idleSmall, &actionSmall](QString* e) {
             return writeFlows(int(k), idleSmall, actionSmall, e);
         });
+    }
+    for (const StudioArt::Picture& pic : StudioArt::all()) {
+        jobs.push_back([this, &pic](QString* e) { return savePicture(pic.draw(), pic.file, e); });
     }
     jobs.push_back([this](QString* e) { return writeStills(4, e); });
     std::vector<QString> errors = pool.run(jobs);

@@ -39,6 +39,7 @@ const std::vector<Manifest::Entry>& Manifest::entries() {
              {"Rooms/night.png", "Rooms/kitten-day.png", "Rooms/kitten-night.png"}) {
             e.push_back({r, T::Picture, 1, 2360, 1700, 1700});
         }
+        e.push_back({"GoldenPuppyLayers-collar.png", T::Picture, 1, 1600, 1000, 1000});
         e.push_back({"Rooms/puppy-avatar.png", T::Picture, 1, 92, 92, 92});
         e.push_back({"Rooms/kitten-avatar.png", T::Picture, 1, 92, 92, 92});
         return e;

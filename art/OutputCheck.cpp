@@ -4,6 +4,7 @@
 #include "KittenClips.h"
 #include "Manifest.h"
 #include "Scenery.h"
+#include "StudioCheck.h"
 #include "WorkPool.h"
 
 #include "model/ShopArtwork.h"
@@ -512,6 +513,9 @@ bool OutputCheck::run() {
     checkPlacement();
     checkShop();
     checkRooms();
+    for (const QString& f : StudioCheck(out_, review_).run(threads_)) {
+        failures_.push_back(f);
+    }
     writeSheets();
     for (const QString& f : failures_) {
         std::fprintf(stderr, "art: %s\n", qPrintable(f));

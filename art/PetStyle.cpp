@@ -26,6 +26,9 @@ PetStyle catBase(QColor coat) {
     s.nose = QColor(238, 146, 158);
     s.iris = QColor(112, 184, 72);
     s.cream = toward(coat, Qt::white, 0.6);
+    s.eyeSpread = 31;
+    s.eyeSize = 15.5;
+    s.headScale = 1.08;
     return s;
 }
 } // namespace

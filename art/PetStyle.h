@@ -20,6 +20,16 @@ struct PetStyle {
     bool fluffy = false;  // cheek tufts and a plume tail
     bool creamChest = true;
     bool earSpot = false; // beagle-like dark saddle on the back of the head
+    // Eyes in head units: centre distance from the face's middle, half-width, height to
+    // width.
+    double eyeSpread = 30;
+    double eyeSize = 14.5;
+    double eyeAspect = 1.12;
+    double eyeHeight = 12; // above the head's centre
+    double headScale = 1.16;
+    double earSpread = 62;     // floppy ears hang from this far either side of the head's centre
+    bool farEarBehind = false; // a turned head's far floppy ear hangs behind it
+    QColor collar;             // a collar round the neck when valid
 
     static PetStyle golden();
     static PetStyle tabby();

@@ -173,8 +173,7 @@ QTransform Puppet::headTransform(const Pose& pose, const Joints& j) const {
     QTransform t;
     t.translate(j.head.x(), j.head.y());
     t.rotate(-pose.headTilt);
-    const double hs = style_.cat ? 1.08 : 1.16;
-    t.scale(hs, hs);
+    t.scale(style_.headScale, style_.headScale);
     return t;
 }
 
@@ -190,13 +189,20 @@ QPointF Puppet::mouthPoint(const Pose& pose) const {
     return (headTransform(pose, j) * rootTransform(pose, j)).map(local);
 }
 
+QPointF Puppet::eyeCentre(const Pose& pose, bool plus) const {
+    Joints j = joints(pose);
+    const double t = pose.headTurn * 16;
+    QPointF local(t + (plus ? 1 : -1) * style_.eyeSpread, style_.eyeHeight);
+    return (headTransform(pose, j) * rootTransform(pose, j)).map(local);
+}
+
 QPointF Puppet::frontPaw(const Pose& pose, bool right) const {
     Joints j = joints(pose);
     QPointF paw = right ? QPointF(pose.fRx, pose.fRy + 14) : QPointF(pose.fLx, pose.fLy + 14);
     return rootTransform(pose, j).map(paw);
 }
 
-void Puppet::draw(QPainter& p, const Pose& pose) const {
+void Puppet::draw(QPainter& p, const Pose& pose, bool withTail) const {
     Joints j = joints(pose);
     const QTransform base = p.transform();
     p.setTransform(rootTransform(pose, j) * base);
@@ -204,7 +210,7 @@ void Puppet::draw(QPainter& p, const Pose& pose) const {
 
     // Lying down, a tail swept forward curls round in front of the body.
     const bool tailInFront = pose.lieDown > 0.5 && pose.tailAng < 0;
-    if (!tailInFront) {
+    if (withTail && !tailInFront) {
         drawTail(p, pose, j);
     }
     // The far hind leg is behind the body in the three-quarter view.
@@ -214,7 +220,7 @@ void Puppet::draw(QPainter& p, const Pose& pose) const {
     }
     drawBody(p, pose, j);
     drawHindLeg(p, pose, j, 1);
-    if (tailInFront) {
+    if (withTail && tailInFront) {
         drawTail(p, pose, j);
     }
     if (pose.side <= 0.5) {
@@ -225,9 +231,25 @@ void Puppet::draw(QPainter& p, const Pose& pose) const {
     const QTransform root = p.transform();
     p.setTransform(headTransform(pose, j) * root);
     drawEars(p, pose, true);
+    if (style_.collar.isValid()) {
+        drawCollar(p, pose);
+    }
     drawHead(p, pose);
     drawEars(p, pose, false);
     p.setTransform(base);
+}
+
+void Puppet::drawCollar(QPainter& p, const Pose& pose) const {
+    // A band round the neck: the head covers its back half, its front shows under the chin.
+    const double t = pose.headTurn * 16;
+    QPainterPath band;
+    band.addEllipse(QPointF(t * 0.3, -40), 50, 24);
+    QPainterPath inner;
+    inner.addEllipse(QPointF(t * 0.3, -38), 43, 15);
+    fill(p, band.subtracted(inner), style_.collar, 2.4);
+    // The tag hangs from the front of the band.
+    const QPointF tag(t * 0.6, -70);
+    fill(p, ellipse(tag, 9, 10), QColor(246, 198, 72), 2.0);
 }
 
 void Puppet::drawTail(QPainter& p, const Pose& pose, const Joints& j) const {
@@ -353,15 +375,19 @@ void Puppet::drawFrontLeg(QPainter& p, const Pose& pose, const Joints& j, int si
 
 void Puppet::drawEars(QPainter& p, const Pose& pose, bool behind) const {
     const bool floppy = style_.floppyEars;
-    if (floppy == behind) {
-        return; // floppy ears hang over the head, pointed ears stand behind it
-    }
+    // Floppy ears hang over the head, pointed ears stand behind it. Turned three-quarter,
+    // the far floppy ear may hang behind the head instead.
+    const int far = pose.headTurn > 0 ? 1 : -1;
     for (int side : {-1, 1}) {
+        const bool farBehind = floppy && style_.farEarBehind && side == far;
+        if ((floppy && !farBehind) == behind) {
+            continue;
+        }
         double lift = side < 0 ? pose.earL : pose.earR;
         QTransform saved = p.transform();
         QTransform t;
         if (floppy) {
-            t.translate(side * 62, 36);
+            t.translate(side * style_.earSpread, 36);
             t.rotate(side * (10 + lift));
             p.setTransform(t * saved);
             QPainterPath ear = blob({{QPointF(0, -2), 17}, {QPointF(side * 4, -44), 22}});
@@ -403,7 +429,7 @@ void Puppet::drawEye(QPainter& p, const Pose& pose, QPointF c, double size) cons
         p.drawPath(lid);
         return;
     }
-    const double ryFull = size * 1.12;
+    const double ryFull = size * style_.eyeAspect;
     QPainterPath eye = ellipse(c, size, ryFull);
     p.save();
     p.setPen(QPen(style_.outline, 2.4));
@@ -510,10 +536,11 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
     p.restore();
 
     // Eyes: the near one a little larger in the three-quarter view.
-    double es = cat ? 15.5 : 14.5;
-    double spread = cat ? 31 : 30;
-    drawEye(p, pose, QPointF(t - spread, 12), es * (1 - 0.08 * pose.headTurn));
-    drawEye(p, pose, QPointF(t + spread, 12), es * (1 + 0.08 * pose.headTurn));
+    const double es = style_.eyeSize;
+    const double spread = style_.eyeSpread;
+    const double ey = style_.eyeHeight;
+    drawEye(p, pose, QPointF(t - spread, ey), es * (1 - 0.08 * pose.headTurn));
+    drawEye(p, pose, QPointF(t + spread, ey), es * (1 + 0.08 * pose.headTurn));
 
     // Muzzle.
     QPainterPath muzzle =

@@ -17,12 +17,15 @@ class Puppet {
 public:
     explicit Puppet(PetStyle style);
 
-    void draw(QPainter& p, const Pose& pose) const;
+    // withTail false leaves the tail out, for pictures that draw it on a layer of its own.
+    void draw(QPainter& p, const Pose& pose, bool withTail = true) const;
 
     // Points of the posed body in root coordinates (y up), for props held or touched.
     QPointF mouthPoint(const Pose& pose) const;
     QPointF headCentre(const Pose& pose) const;
     QPointF frontPaw(const Pose& pose, bool right) const;
+    // Centre of an eye (the one at +spread in the head's own frame when `plus`).
+    QPointF eyeCentre(const Pose& pose, bool plus) const;
 
     const PetStyle& style() const { return style_; }
 
@@ -34,6 +37,9 @@ public:
     static QPainterPath blob(std::initializer_list<Circle> circles);
     // A curved limb or tail: a quadratic curve swept with a width that runs w0 -> w1.
     static QPainterPath tapered(QPointF a, QPointF ctrl, QPointF b, double w0, double w1);
+    // Fills a shape the puppet's way: a soft vertical gradient of the colour, outlined
+    // (pen 0: no outline). For parts drawn apart from the puppet.
+    void fill(QPainter& p, const QPainterPath& path, const QColor& c, double pen = 3.0) const;
 
 private:
     struct Joints {
@@ -51,7 +57,7 @@ private:
     void drawHead(QPainter& p, const Pose& pose) const;
     void drawEars(QPainter& p, const Pose& pose, bool behind) const;
     void drawEye(QPainter& p, const Pose& pose, QPointF c, double size) const;
-    void fill(QPainter& p, const QPainterPath& path, const QColor& c, double pen = 3.0) const;
+    void drawCollar(QPainter& p, const Pose& pose) const;
 
     PetStyle style_;
 };

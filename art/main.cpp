@@ -2,11 +2,14 @@
 // checks them and writes review sheets.
 //   tovrin_art <resource folder> <review folder> [threads]
 //   tovrin_art --preview <part of a file name> <folder>   (review sheets only, no files)
+//   tovrin_art --studio <resource folder> <review folder>  (the studio's pictures only)
 #include "ArtGenerator.h"
 #include "ContactSheet.h"
 #include "KittenClips.h"
 #include "Puppet.h"
 #include "PuppyClips.h"
+#include "StudioCheck.h"
+#include "StudioArt.h"
 
 #include <QDir>
 
@@ -39,6 +42,17 @@ int main(int argc, char** argv) {
             frames.front().second.save(QString(argv[3]) + "/" + name + "-first.png");
         }
         return 0;
+    }
+    if (argc == 4 && QString(argv[1]) == "--studio") {
+        QDir().mkpath(argv[2]);
+        for (const StudioArt::Picture& pic : StudioArt::all()) {
+            pic.draw().save(QString(argv[2]) + "/" + pic.file);
+        }
+        const QStringList fails = StudioCheck(argv[2], argv[3]).run(2);
+        for (const QString& f : fails) {
+            std::fprintf(stderr, "art: %s\n", qPrintable(f));
+        }
+        return fails.isEmpty() ? 0 : 1;
     }
     if (argc < 3) {
         std::fprintf(stderr, "usage: tovrin_art <resource folder> <review folder> [threads]\n");

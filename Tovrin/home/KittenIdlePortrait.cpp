@@ -13,6 +13,9 @@ KittenIdlePortrait::KittenIdlePortrait(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
+    // The loop shows a new picture 23.8 times a second: frames at 24 a second
+    // show every one of them, without the wake-ups that would find none new.
+    m_view->setPreferredFramesPerSecond(24);
     m_view->presentScene(m_scene);
 }
 

@@ -233,7 +233,11 @@ void SceneView::paintEvent(QPaintEvent*) {
     ++m_paintCount;
     const QImage picture = renderCurrentFrame();
     QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // A window of its own starts from a cleared, transparent picture and may
+    // take the frame as it is; a view inside another widget is drawn over
+    // what its parent painted, which shows through its transparent pixels.
+    painter.setCompositionMode(isWindow() ? QPainter::CompositionMode_Source
+                                          : QPainter::CompositionMode_SourceOver);
     painter.drawImage(QPointF(0, 0), picture);
 }
 

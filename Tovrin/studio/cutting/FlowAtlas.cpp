@@ -103,3 +103,55 @@ QImage FlowAtlas::assemble(const std::vector<QImage>& cells) {
 std::vector<QRect> FlowAtlas::cells(QSize atlas) {
     return SheetCells::rects(atlas, kColumns, kRows);
 }
+
+QImage FlowAtlas::bake(const std::vector<QImage>& frames, Direction direction,
+                       const FlowFunction& flow, QString* error, const PairObserver& onPair) {
+    const auto failed = [&](const QString& why) {
+        if (error) {
+            *error = name(direction) + QStringLiteral(": ") + why;
+        }
+        return QImage();
+    };
+    if (frames.size() < size_t(kPairs)) {
+        return failed(QStringLiteral("%1 walk frames, %2 needed").arg(frames.size()).arg(kPairs));
+    }
+    const QSize size = frames.front().size();
+    std::vector<QImage> flat;
+    for (int i = 0; i < kPairs; ++i) {
+        if (frames[size_t(i)].size() != size || size.isEmpty()) {
+            return failed(QStringLiteral("walk frame %1 is not %2 x %3 pixels")
+                              .arg(i)
+                              .arg(size.width())
+                              .arg(size.height()));
+        }
+        flat.push_back(flattenOnGrey(frames[size_t(i)]));
+        if (flat.back().isNull()) {
+            return failed(QStringLiteral("no memory for walk frame %1").arg(i));
+        }
+    }
+    std::vector<QImage> cells;
+    for (int u = 0; u < kPairs; ++u) {
+        const auto [from, to] = pair(direction, u);
+        QString why;
+        const std::optional<media::FlowField> field =
+            flow(flat[size_t(from)], flat[size_t(to)], &why);
+        if (!field) {
+            return failed(QStringLiteral("pair %1: %2").arg(u + 1).arg(why));
+        }
+        if (field->width != size.width() || field->height != size.height()) {
+            return failed(QStringLiteral("pair %1: the flow is not the frames' size").arg(u + 1));
+        }
+        if (onPair) {
+            onPair(u, *field);
+        }
+        cells.push_back(encodeCell(*field));
+        if (cells.back().isNull()) {
+            return failed(QStringLiteral("pair %1: the cell cannot be made").arg(u + 1));
+        }
+    }
+    QImage atlas = assemble(cells);
+    if (atlas.isNull()) {
+        return failed(QStringLiteral("no memory for the atlas"));
+    }
+    return atlas;
+}

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,4 +44,18 @@ public:
     // The cells of an atlas picture of size `atlas`, in pair order (the sheet rule with
     // 4 columns and 2 rows).
     static std::vector<QRect> cells(QSize atlas);
+
+    // The optical flow from one picture to another of the same size (media::OpticalFlow's
+    // compute, given by the caller so this library needs no flow engine).
+    using FlowFunction = std::function<std::optional<media::FlowField>(
+        const QImage& from, const QImage& to, QString* error)>;
+    // Sees each pair's field as it is computed, u from 0 to 7.
+    using PairObserver = std::function<void(int u, const media::FlowField& field)>;
+    // One direction's atlas from the first eight walk frames: each flattened onto grey,
+    // each pair's flow encoded into its cell. A null picture, with `error` set, when there
+    // are fewer than eight frames, they differ in size, or a flow fails or comes back
+    // another size.
+    static QImage bake(const std::vector<QImage>& frames, Direction direction,
+                       const FlowFunction& flow, QString* error,
+                       const PairObserver& onPair = nullptr);
 };

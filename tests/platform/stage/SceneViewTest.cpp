@@ -221,3 +221,20 @@ TEST(SceneViewVisibilityTest, AViewScrolledOutOfSightRunsNoFrames) {
     area.verticalScrollBar()->setValue(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return scene->times.size() > away; }, 3000));
 }
+
+TEST(SceneViewCompositionTest, AViewInsideAWindowShowsWhatLiesBeneathItsTransparentParts) {
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(20, 200, 40));
+    window.setPalette(palette);
+    window.resize(60, 40);
+    auto* view = new SceneView(&window);
+    view->setGeometry(0, 0, 60, 40);
+    auto scene = std::make_shared<Scene>(QSizeF(60, 40));
+    scene->addChild(solidSprite(QColor(200, 0, 0), 20, 40, QPointF(10, 20)));
+    view->presentScene(scene);
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(5, 20), QColor(200, 0, 0));
+    EXPECT_EQ(shot.pixelColor(45, 20), QColor(20, 200, 40));
+}

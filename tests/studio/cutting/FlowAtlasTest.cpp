@@ -90,3 +90,90 @@ TEST(FlowAtlas, FramesFlattenOntoMiddleGrey) {
     // A straight-alpha picture flattens to the same bytes.
     EXPECT_EQ(FlowAtlas::flattenOnGrey(frame.convertToFormat(QImage::Format_ARGB32)), flat);
 }
+
+namespace {
+
+// A frame whose every pixel carries its number in red, so a fake flow can tell the
+// frames it was given apart after flattening.
+QImage numbered(int i, QSize size = QSize(8, 6)) {
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(qRgba(10 * i, 0, 0, 255));
+    return img;
+}
+
+} // namespace
+
+TEST(FlowAtlas, BakesEachPairIntoItsCell) {
+    std::vector<QImage> frames;
+    for (int i = 0; i < 8; ++i) {
+        frames.push_back(numbered(i));
+    }
+    for (Direction d : {Direction::Forward, Direction::Backward}) {
+        std::vector<std::pair<int, int>> calls;
+        std::vector<int> seen;
+        const auto flow = [&](const QImage& from, const QImage& to,
+                              QString*) -> std::optional<media::FlowField> {
+            const int a = qRed(from.pixel(0, 0)) / 10;
+            const int b = qRed(to.pixel(0, 0)) / 10;
+            calls.emplace_back(a, b);
+            media::FlowField f;
+            f.width = from.width();
+            f.height = from.height();
+            f.dx.assign(size_t(f.width * f.height), float(a)); // the cell shows its `from`
+            f.dy.assign(size_t(f.width * f.height), 0);
+            return f;
+        };
+        QString error;
+        const QImage atlas = FlowAtlas::bake(
+            frames, d, flow, &error, [&](int u, const media::FlowField&) { seen.push_back(u); });
+        ASSERT_FALSE(atlas.isNull()) << error.toStdString();
+        ASSERT_EQ(calls.size(), 8u);
+        EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        const std::vector<QRect> rects = FlowAtlas::cells(atlas.size());
+        for (int u = 0; u < 8; ++u) {
+            EXPECT_EQ(calls[size_t(u)], FlowAtlas::pair(d, u));
+            const int from = FlowAtlas::pair(d, u).first;
+            EXPECT_EQ(atlas.pixel(rects[size_t(u)].center()), FlowAtlas::encode(float(from), 0));
+        }
+    }
+}
+
+TEST(FlowAtlas, BakingFailsWithoutEightEqualFramesOrAFlow) {
+    std::vector<QImage> frames;
+    for (int i = 0; i < 8; ++i) {
+        frames.push_back(numbered(i));
+    }
+    const auto good = [](const QImage& from, const QImage&, QString*) {
+        media::FlowField f;
+        f.width = from.width();
+        f.height = from.height();
+        f.dx.assign(size_t(f.width * f.height), 0);
+        f.dy.assign(size_t(f.width * f.height), 0);
+        return std::optional<media::FlowField>(f);
+    };
+    const auto failing = [](const QImage&, const QImage&, QString* why) {
+        *why = "no flow";
+        return std::optional<media::FlowField>();
+    };
+    const auto tooSmall = [](const QImage&, const QImage&, QString*) {
+        media::FlowField f;
+        f.width = 2;
+        f.height = 2;
+        f.dx.assign(4, 0);
+        f.dy.assign(4, 0);
+        return std::optional<media::FlowField>(f);
+    };
+    QString error;
+    EXPECT_TRUE(
+        FlowAtlas::bake({frames.begin(), frames.begin() + 7}, Direction::Forward, good, &error)
+            .isNull());
+    EXPECT_TRUE(error.contains("7 walk frames")) << error.toStdString();
+    std::vector<QImage> uneven = frames;
+    uneven[5] = numbered(5, QSize(9, 6));
+    EXPECT_TRUE(FlowAtlas::bake(uneven, Direction::Forward, good, &error).isNull());
+    EXPECT_TRUE(error.contains("walk frame 5")) << error.toStdString();
+    EXPECT_TRUE(FlowAtlas::bake(frames, Direction::Backward, failing, &error).isNull());
+    EXPECT_EQ(error, "GoldenWalkFlowBackward: pair 1: no flow");
+    EXPECT_TRUE(FlowAtlas::bake(frames, Direction::Forward, tooSmall, &error).isNull());
+    EXPECT_FALSE(FlowAtlas::bake(frames, Direction::Forward, good, &error).isNull());
+}

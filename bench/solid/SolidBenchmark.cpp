@@ -2,13 +2,19 @@
 // rebuilt), and drawing a frame at the exporter's size (600 x 480 pixels)
 // and at the studio view's (700 x 460 points at pixel ratio 2), on 1, 2 and
 // 4 threads, 4 samples, with the soft shadow. Also the renderer's working
-// memory at the view's size, besides the picture it returns.
+// memory at the view's size, besides the picture it returns, and what a
+// shown view costs while paused or finished.
 
 #include "studio/GoldenFullBody.h"
+#include "studio/GoldenFullBodyView.h"
 
 #include "platform/solid/Renderer.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <ctime>
 
 #include <benchmark/benchmark.h>
 
@@ -72,10 +78,63 @@ void BM_WorkingMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkingMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// A shown studio view, paused mid-movement or finished: the render thread
+// still poses every frame, but nothing is drawn. Share of one core used over
+// two seconds, and pictures drawn meanwhile (0 expected).
+void pausedOrFinished(benchmark::State& state, bool finished) {
+    GoldenFullBodyView view;
+    view.resize(700, 460);
+    view.show();
+    QElapsedTimer clock;
+    clock.start();
+    // Let it play to 3 s (or to its end), then stop it.
+    while (clock.elapsed() < (finished ? 7600 : 3000)) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    if (!finished) {
+        view.setPlaying(false);
+    }
+    QThread::msleep(300); // the last picture lands
+    QApplication::processEvents();
+    double share = 0;
+    int drawn = 0;
+    for (auto _ : state) {
+        const int before = view.renderer()->rasterizedFrameCount();
+        const double cpu = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        while (wall.elapsed() < 2000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(20);
+        }
+        share = (processCpuSeconds() - cpu) / (double(wall.elapsed()) / 1000.0);
+        drawn = view.renderer()->rasterizedFrameCount() - before;
+    }
+    state.counters["core%"] = share * 100;
+    state.counters["drawn"] = drawn;
+}
+
+void BM_PausedView(benchmark::State& state) {
+    pausedOrFinished(state, false);
+}
+BENCHMARK(BM_PausedView)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FinishedView(benchmark::State& state) {
+    pausedOrFinished(state, true);
+}
+BENCHMARK(BM_FinishedView)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -39,6 +39,13 @@ const std::vector<Manifest::Entry>& Manifest::entries() {
              {"Rooms/night.png", "Rooms/kitten-day.png", "Rooms/kitten-night.png"}) {
             e.push_back({r, T::Picture, 1, 2360, 1700, 1700});
         }
+        e.push_back({"GoldenRestMaster.png", T::Picture, 1, 768, 512, 512});
+        e.push_back({"GoldenRestBlink.png", T::Picture, 1, 768, 512, 512});
+        for (const char* sheet :
+             {"GoldenPuppySeated-v2.png", "GoldenPuppyRest.png", "GoldenPuppyScratch.png",
+              "GoldenPuppyStretch.png", "GoldenPuppyGreeting.png"}) {
+            e.push_back({sheet, T::Picture, 1, 1024, 1536, 1536});
+        }
         e.push_back({"GoldenPuppyLayers-collar.png", T::Picture, 1, 1600, 1000, 1000});
         e.push_back({"Rooms/puppy-avatar.png", T::Picture, 1, 92, 92, 92});
         e.push_back({"Rooms/kitten-avatar.png", T::Picture, 1, 92, 92, 92});

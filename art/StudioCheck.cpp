@@ -1,15 +1,23 @@
 #include "StudioCheck.h"
 
+#include "IdleSheets.h"
+#include "OutputCheck.h"
 #include "PetStyle.h"
 #include "PortraitLayers.h"
+#include "RestStills.h"
 #include "WorkPool.h"
 
+#include "studio/cutting/FrameAlignment.h"
+#include "studio/cutting/GreetingTrim.h"
 #include "studio/cutting/LayerHalves.h"
+#include "studio/cutting/SheetCells.h"
 
 #include <QDir>
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -80,6 +88,223 @@ void markBad(QPainter& p, const std::vector<QPoint>& bad) {
 // Straight alpha: colours read with pixel() are the pixel's own, not darkened by its alpha.
 QImage straight(const QImage& img) {
     return img.format() == QImage::Format_ARGB32 ? img : img.convertToFormat(QImage::Format_ARGB32);
+}
+
+// Labels the 4-connected regions of a mask (row-major): 0 outside, 1.. inside.
+std::vector<int> regions(const std::vector<char>& mask, int w, int h, int* count) {
+    std::vector<int> label(mask.size(), 0);
+    std::vector<int> queue;
+    int n = 0;
+    for (int i = 0; i < w * h; ++i) {
+        if (!mask[size_t(i)] || label[size_t(i)]) {
+            continue;
+        }
+        label[size_t(i)] = ++n;
+        queue.assign(1, i);
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const int x = queue[q] % w, y = queue[q] / w;
+            const int nb[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& b : nb) {
+                if (b[0] < 0 || b[0] >= w || b[1] < 0 || b[1] >= h) {
+                    continue;
+                }
+                const size_t j = size_t(b[1]) * size_t(w) + size_t(b[0]);
+                if (mask[j] && !label[j]) {
+                    label[j] = n;
+                    queue.push_back(int(j));
+                }
+            }
+        }
+    }
+    *count = n;
+    return label;
+}
+
+int channelDifference(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+}
+
+// The rest shader's look at one swing and blink, sampled at pixel centres, for review.
+QImage restPreview(const QImage& master, const QImage& blink, double wag, double amount) {
+    using R = RestStills;
+    auto at = [](const QImage& img, QPointF unit) -> QColor {
+        const QPointF px = R::pixelOf(unit);
+        const QPoint p(int(std::floor(px.x())), int(std::floor(px.y())));
+        return img.rect().contains(p) ? img.pixelColor(p) : QColor(0, 0, 0, 0);
+    };
+    auto smooth = [](double a, double b, double x) {
+        const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
+        return t * t * (3 - 2 * t);
+    };
+    auto premul = [](const QColor& c) {
+        return std::array<double, 4>{c.redF() * c.alphaF(), c.greenF() * c.alphaF(),
+                                     c.blueF() * c.alphaF(), c.alphaF()};
+    };
+    QImage out(master.size(), QImage::Format_ARGB32);
+    const double angle = -wag * 1.30;
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            const QPointF p = R::unitOf(QPointF(x, y));
+            const auto base = premul(master.pixelColor(x, y));
+            auto colour = base;
+            if (std::abs(wag) > 1e-6) {
+                const QPointF d = p - R::kTailPivot;
+                const QPointF s =
+                    R::kTailPivot + QPointF(std::cos(angle) * d.x() - std::sin(angle) * d.y(),
+                                            std::sin(angle) * d.x() + std::cos(angle) * d.y());
+                auto moving = premul(at(master, s));
+                if (!R::inTailShape(s)) {
+                    moving = {0, 0, 0, 0};
+                }
+                const QPointF j((p.x() - R::kTailRoot.x()) / R::kTailRootRadii.x(),
+                                (p.y() - R::kTailRoot.y()) / R::kTailRootRadii.y());
+                const double attach = 1 - smooth(0.8, 1.2, j.x() * j.x() + j.y() * j.y());
+                const double erase = (R::inTailShape(p) ? 1 : 0) * (1 - attach);
+                for (int k = 0; k < 4; ++k) {
+                    colour[size_t(k)] = base[size_t(k)] * (1 - erase);
+                }
+                const double fixedAlpha = colour[3];
+                for (int k = 0; k < 4; ++k) {
+                    colour[size_t(k)] += moving[size_t(k)] * (1 - fixedAlpha);
+                }
+                if (p.x() < 266 && p.y() > 106 && base[3] > 0 && !R::inTailShape(p)) {
+                    colour = base;
+                }
+            }
+            for (int e = 0; e < 2 && amount > 0; ++e) {
+                const QPointF c = R::kOpenEyes[e];
+                const QPointF q((p.x() - c.x()) / R::kEyeRadii.x(),
+                                (p.y() - c.y()) / R::kEyeRadii.y());
+                const double mask = (1 - smooth(0.8, 1.15, q.x() * q.x() + q.y() * q.y())) *
+                                    smooth(168, 173, p.y());
+                if (mask <= 0) {
+                    continue;
+                }
+                const double sy = std::clamp(
+                    c.y() + (p.y() - c.y()) / std::max(0.22, 1 - amount * 0.78), 170.0, 199.0);
+                const auto open = premul(at(master, QPointF(p.x(), sy)));
+                const auto shut = premul(at(blink, p - c + R::kClosedEyes[e]));
+                const double m = smooth(0.25, 0.95, amount);
+                for (int k = 0; k < 4; ++k) {
+                    const double eye = open[size_t(k)] + (shut[size_t(k)] - open[size_t(k)]) * m;
+                    colour[size_t(k)] += (eye - colour[size_t(k)]) * mask * amount;
+                }
+            }
+            const double a = std::clamp(colour[3], 0.0, 1.0);
+            out.setPixelColor(x, y,
+                              a > 0 ? QColor::fromRgbF(float(std::clamp(colour[0] / a, 0.0, 1.0)),
+                                                       float(std::clamp(colour[1] / a, 0.0, 1.0)),
+                                                       float(std::clamp(colour[2] / a, 0.0, 1.0)),
+                                                       float(a))
+                                    : QColor(0, 0, 0, 0));
+        }
+    }
+    return out;
+}
+
+// A sheet's 24 cells, or a failure.
+std::vector<QRect> sheetCells(const QImage& sheet, QStringList* fails) {
+    std::vector<QRect> cells = SheetCells::rects(sheet.size());
+    if (cells.size() != size_t(IdleSheets::kFrames) ||
+        cells.front().size() != QSize(IdleSheets::kCell, IdleSheets::kCell)) {
+        *fails << QString("%1 x %2 pixels do not cut into 24 cells of 256")
+                      .arg(sheet.width())
+                      .arg(sheet.height());
+        cells.clear();
+    }
+    return cells;
+}
+
+// Box of the pixels with alpha above `alpha` in a rectangle of a picture, in the
+// rectangle's coordinates; null when there are none.
+QRect visibleBox(const QImage& img, const QRect& area, int alpha) {
+    int l = area.width(), r = -1, t = area.height(), b = -1;
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* row =
+            reinterpret_cast<const QRgb*>(img.constScanLine(area.top() + y)) + area.left();
+        for (int x = 0; x < area.width(); ++x) {
+            if (qAlpha(row[x]) > alpha) {
+                l = std::min(l, x);
+                r = std::max(r, x);
+                t = std::min(t, y);
+                b = std::max(b, y);
+            }
+        }
+    }
+    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// Every frame's whole puppy (any visible pixel) stays `margin` pixels clear of its cell.
+void checkClear(const QImage& sheet, const std::vector<QRect>& cells, int margin,
+                QStringList* fails) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const QRect b = visibleBox(sheet, cells[i], 0);
+        if (b.isNull()) {
+            *fails << QString("frame %1 is empty").arg(i);
+        } else if (b.left() < margin || b.top() < margin ||
+                   b.right() > cells[i].width() - 1 - margin ||
+                   b.bottom() > cells[i].height() - 1 - margin) {
+            *fails
+                << QString("frame %1 comes within %2 pixels of its cell's edge").arg(i).arg(margin);
+        }
+    }
+}
+
+// Two frames as a player places them: each moved by its offset, rounded to pixels.
+double placedDifference(const QImage& a, const QRect& ca, QPointF oa, const QImage& b,
+                        const QRect& cb, QPointF ob) {
+    return OutputCheck::canvasDifference(a.copy(ca), oa.toPoint(), b.copy(cb), ob.toPoint());
+}
+
+// The paw band's offsets of every frame must stay within a pixel: the front paws stand on
+// one centre and one ground line.
+std::vector<QPointF> pawOffsets(const QImage& sheet, const std::vector<QRect>& cells,
+                                QStringList* fails) {
+    std::vector<QPointF> out;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const QPointF o = FrameAlignment::pawOffset(sheet, cells[i]);
+        if (std::abs(o.x()) > 1 || std::abs(o.y()) > 1) {
+            *fails << QString("frame %1: paw offset (%2, %3) is more than a pixel")
+                          .arg(i)
+                          .arg(o.x(), 0, 'f', 2)
+                          .arg(o.y(), 0, 'f', 2);
+        }
+        out.push_back(o);
+    }
+    return out;
+}
+
+// The sheet flattened on a light ground for review, with per-cell overlays drawn by
+// `overlay` in the cell's coordinates.
+QImage sheetReview(const QImage& sheet, const std::vector<QRect>& cells,
+                   const std::function<void(QPainter&, int)>& overlay) {
+    QImage out(sheet.size(), QImage::Format_ARGB32);
+    out.fill(QColor(236, 239, 243));
+    QPainter p(&out);
+    p.drawImage(0, 0, sheet);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        p.save();
+        p.translate(cells[i].topLeft());
+        p.setPen(QPen(QColor(200, 204, 212), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(QPoint(0, 0), cells[i].size()).adjusted(0, 0, -1, -1));
+        overlay(p, int(i));
+        p.restore();
+    }
+    return out;
+}
+
+void drawBand(QPainter& p, const FrameAlignment::PawBand& band) {
+    p.setPen(QPen(QColor(40, 120, 220), 1, Qt::DashLine));
+    p.drawRect(band.area.adjusted(0, 0, -1, -1));
+    if (band.any) {
+        p.setPen(QPen(QColor(220, 40, 160), 1));
+        p.drawLine(band.left, band.area.top(), band.left, band.frame.height() - 1);
+        p.drawLine(band.right, band.area.top(), band.right, band.frame.height() - 1);
+        p.drawLine(band.area.left(), band.bottom, band.area.right(), band.bottom);
+    }
 }
 
 QImage readPicture(const QString& path, QString* error) {
@@ -231,13 +456,444 @@ QStringList StudioCheck::checkLayers(const QImage& picture, QImage* review) {
     return fails;
 }
 
+QStringList StudioCheck::checkRest(const QImage& masterPicture, const QImage& blinkPicture,
+                                   QImage* review) {
+    using R = RestStills;
+    const QImage master = masterPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage blink = blinkPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QStringList fails;
+    std::vector<QPoint> bad;
+    const QSize size(R::kWidth, R::kHeight);
+    if (master.size() != size || blink.size() != size) {
+        fails << "the pictures are not 768 x 512 pixels";
+        return fails;
+    }
+    const int w = size.width(), h = size.height();
+    // Paws on the seated still's ground.
+    const int lowest = FrameAlignment::lowestOpaqueRow(master);
+    const int groundRow = h - int(R::kGround * R::kPixelsPerUnit) - 1;
+    if (std::abs(lowest - groundRow) > 1) {
+        fails << QString("the paws stand on row %1, not %2").arg(lowest).arg(groundRow);
+    }
+    // Outside the root's ellipse the tail's region holds the whole tail and nothing else:
+    // no visible region crosses its edge.
+    std::vector<char> visible(size_t(w) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QPointF u = R::unitOf(QPointF(x, y));
+            visible[size_t(y) * size_t(w) + size_t(x)] =
+                qAlpha(master.pixel(x, y)) > 20 && !R::inTailRoot(u);
+        }
+    }
+    int count = 0;
+    const std::vector<int> label = regions(visible, w, h, &count);
+    std::vector<int> inside(size_t(count) + 1, 0), outside(size_t(count) + 1, 0);
+    for (int i = 0; i < w * h; ++i) {
+        if (label[size_t(i)]) {
+            const bool in = R::inTailShape(R::unitOf(QPointF(i % w, i / w)));
+            (in ? inside : outside)[size_t(label[size_t(i)])]++;
+        }
+    }
+    int tailPixels = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const int l = label[size_t(i)];
+        if (!l) {
+            continue;
+        }
+        const bool in = R::inTailShape(R::unitOf(QPointF(i % w, i / w)));
+        if (inside[size_t(l)] && outside[size_t(l)] && in) {
+            bad.emplace_back(i % w, i / w); // a region of the body reaching into the tail's
+        }
+        if (in && !outside[size_t(l)]) {
+            ++tailPixels;
+            // Swung either way about its pivot, the tail stays in the picture.
+            const QPointF d = R::unitOf(QPointF(i % w, i / w)) - R::kTailPivot;
+            for (double a : {-R::kSwing, R::kSwing}) {
+                const QPointF s =
+                    R::kTailPivot + QPointF(std::cos(a) * d.x() - std::sin(a) * d.y(),
+                                            std::sin(a) * d.x() + std::cos(a) * d.y());
+                if (s.x() < 1 || s.x() > w / R::kPixelsPerUnit - 1 || s.y() < 1 ||
+                    s.y() > h / R::kPixelsPerUnit - 1) {
+                    bad.emplace_back(i % w, i / w);
+                    fails << "the swung tail leaves the picture";
+                    break;
+                }
+            }
+        }
+    }
+    if (!bad.empty() && !fails.contains("the swung tail leaves the picture")) {
+        fails << QString("%1 pixels of the tail's region belong to the body").arg(bad.size());
+    }
+    fails.removeDuplicates();
+    if (tailPixels < 2000) {
+        fails << QString("the tail's region holds %1 pixels of tail").arg(tailPixels);
+    }
+    const QPointF pivot = R::pixelOf(R::kTailPivot);
+    if (qAlpha(master.pixel(pivot.toPoint())) < 250) {
+        fails << "the tail's pivot is not covered";
+    }
+    // The eyes: where the shader reads the blink picture, it shows shut lids over the open
+    // eyes and the master's coat around them; the master and what the shader reads differ
+    // only where the eye's mask is whole.
+    for (int k = 0; k < 2; ++k) {
+        const QPointF c = R::kOpenEyes[k];
+        const QPoint shift = ((R::kClosedEyes[k] - c) * R::kPixelsPerUnit).toPoint();
+        int differ = 0, darkOpen = 0, darkShut = 0;
+        const QPointF cp = R::pixelOf(c);
+        for (int y = int(cp.y()) - 40; y <= int(cp.y()) + 40; ++y) {
+            for (int x = int(cp.x()) - 36; x <= int(cp.x()) + 36; ++x) {
+                const QPointF u = R::unitOf(QPointF(x, y));
+                const QPointF q((u.x() - c.x()) / R::kEyeRadii.x(),
+                                (u.y() - c.y()) / R::kEyeRadii.y());
+                const double qq = q.x() * q.x() + q.y() * q.y();
+                if (qq > 1.2 || u.y() < R::kEyeFloor - 6) {
+                    continue; // the shader's mask does not reach here
+                }
+                const bool whole = qq <= 0.8 && u.y() >= R::kEyeFloor;
+                const QRgb open = master.pixel(x, y);
+                const QRgb shut = blink.pixel(x + shift.x(), y - shift.y());
+                if (channelDifference(open, shut) > 12) {
+                    ++differ;
+                    if (!whole) {
+                        bad.emplace_back(x, y);
+                        fails << QString("eye %1: the open and shut eyes differ outside the lid")
+                                     .arg(k);
+                    }
+                }
+                if (whole) {
+                    darkOpen += qAlpha(open) > 200 && luma(open) < 90;
+                    darkShut += qAlpha(shut) > 200 && luma(shut) < 90;
+                }
+            }
+        }
+        if (differ < 200 || darkOpen < 200) {
+            fails << QString("eye %1: no open eye in the master (%2 pixels differ, %3 dark)")
+                         .arg(k)
+                         .arg(differ)
+                         .arg(darkOpen);
+        }
+        if (darkShut == 0 || darkShut > darkOpen / 2) {
+            fails << QString(
+                         "eye %1: the blink picture shows no shut lid (%2 dark pixels, %3 open)")
+                         .arg(k)
+                         .arg(darkShut)
+                         .arg(darkOpen);
+        }
+    }
+    fails.removeDuplicates();
+
+    if (review) {
+        // Four panels: the master with the tail's region and the eyes' lids, the blink
+        // picture with its shut centres, and the shader's look swung both ways.
+        const std::array<QImage, 4> panels = {master.convertToFormat(QImage::Format_ARGB32),
+                                              blink.convertToFormat(QImage::Format_ARGB32),
+                                              restPreview(master, blink, 0.169, 1.0),
+                                              restPreview(master, blink, -0.169, 0.5)};
+        *review = QImage(2 * w + 24, 2 * h + 24, QImage::Format_ARGB32);
+        review->fill(QColor(238, 241, 245));
+        QPainter p(review);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        for (int i = 0; i < 4; ++i) {
+            const QPoint at((i % 2) * (w + 8) + 8, (i / 2) * (h + 8) + 8);
+            p.drawImage(at, panels[size_t(i)]);
+            p.save();
+            p.translate(at);
+            p.setBrush(Qt::NoBrush);
+            const double s = R::kPixelsPerUnit;
+            if (i == 0) {
+                QPolygonF edge;
+                for (double y = R::kTailBottom; y <= R::kTailTop; y += 2) {
+                    edge << R::pixelOf({R::tailEdge(y), y});
+                }
+                edge << R::pixelOf({384, R::kTailTop}) << R::pixelOf({384, R::kTailBottom});
+                p.setPen(QPen(QColor(40, 120, 220), 2));
+                p.drawPolygon(edge);
+                p.drawEllipse(R::pixelOf(R::kTailRoot), R::kTailRootRadii.x() * s,
+                              R::kTailRootRadii.y() * s);
+                p.drawEllipse(R::pixelOf(R::kTailPivot), 3, 3);
+                p.setPen(QPen(QColor(40, 170, 90), 1, Qt::DashLine));
+                p.drawLine(R::pixelOf({0, R::kGround}), R::pixelOf({384, R::kGround}));
+                p.drawLine(R::pixelOf({120, R::kEyeFloor}), R::pixelOf({240, R::kEyeFloor}));
+            }
+            if (i < 2) {
+                p.setPen(QPen(QColor(220, 40, 160), 1));
+                for (const QPointF& c : i == 0 ? R::kOpenEyes : R::kClosedEyes) {
+                    p.drawEllipse(R::pixelOf(c), R::kEyeRadii.x() * s * std::sqrt(0.8),
+                                  R::kEyeRadii.y() * s * std::sqrt(0.8));
+                }
+            }
+            if (i == 0) {
+                markBad(p, bad);
+            }
+            p.restore();
+        }
+    }
+    return fails;
+}
+
+QStringList StudioCheck::checkSeated(const QImage& sheetPicture, QImage* review) {
+    const QImage sheet = sheetPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QStringList fails;
+    const std::vector<QRect> cells = sheetCells(sheet, &fails);
+    if (cells.empty()) {
+        return fails;
+    }
+    checkClear(sheet, cells, 3, &fails);
+    std::vector<QRect> boxes;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int lowest = FrameAlignment::lowestOpaqueRow(sheet, cells[i]);
+        if (std::abs(lowest - IdleSheets::kGroundRow) > 1) {
+            fails << QString("frame %1 stands on row %2, not %3")
+                         .arg(i)
+                         .arg(lowest)
+                         .arg(IdleSheets::kGroundRow);
+        }
+        boxes.push_back(visibleBox(sheet, cells[i], 128));
+        const double centre = (boxes.back().left() + boxes.back().right() + 1) / 2.0;
+        if (std::abs(centre - IdleSheets::kSeatedCentre) > 2) {
+            fails << QString("frame %1's box is centred at %2, not %3")
+                         .arg(i)
+                         .arg(centre)
+                         .arg(IdleSheets::kSeatedCentre);
+        }
+    }
+    // The loop's seam is no bigger a step than the loop's own (frames 0 to 22).
+    double step = 0;
+    for (size_t i = 0; i + 1 < cells.size() - 1; ++i) {
+        step = std::max(step, placedDifference(sheet, cells[i + 1], {}, sheet, cells[i], {}));
+    }
+    const double seam =
+        std::max(placedDifference(sheet, cells[23], {}, sheet, cells[0], {}),
+                 placedDifference(sheet, cells[23], {}, sheet, cells[22], {}));
+    if (seam > 1.5 * step) {
+        fails << QString("loop seam 23 -> 0 differs by %1").arg(seam);
+    }
+    if (review) {
+        *review = sheetReview(sheet, cells, [&](QPainter& p, int i) {
+            p.setPen(QPen(QColor(40, 120, 220), 1));
+            p.drawRect(boxes[size_t(i)]);
+            p.setPen(QPen(QColor(40, 170, 90), 1, Qt::DashLine));
+            p.drawLine(0, IdleSheets::kGroundRow, IdleSheets::kCell, IdleSheets::kGroundRow);
+            p.drawLine(QPointF(IdleSheets::kSeatedCentre, 0),
+                       QPointF(IdleSheets::kSeatedCentre, IdleSheets::kCell));
+        });
+    }
+    return fails;
+}
+
+QStringList StudioCheck::checkRestSheet(const QImage& sheetPicture, QImage* review) {
+    const QImage sheet = sheetPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QStringList fails;
+    const std::vector<QRect> cells = sheetCells(sheet, &fails);
+    if (cells.empty()) {
+        return fails;
+    }
+    checkClear(sheet, cells, 3, &fails);
+    const std::vector<QPointF> offsets = pawOffsets(sheet, cells, &fails);
+    auto diff = [&](int a, int b) {
+        return placedDifference(sheet, cells[size_t(a)], offsets[size_t(a)], sheet,
+                                cells[size_t(b)], offsets[size_t(b)]);
+    };
+    // The schedule's hand-overs: the wag's loop, into and out of a blink, and back from a
+    // stretch (0 -> 12).
+    const int seams[][2] = {{15, 0}, {6, 16}, {16, 0}, {0, 12}};
+    for (const auto& s : seams) {
+        const double d = diff(s[0], s[1]);
+        if (d > kSeam) {
+            fails << QString("hand-over %1 -> %2 differs by %3").arg(s[0]).arg(s[1]).arg(d);
+        }
+    }
+    // The blink closes on frame 0's pose: frames 16-20 differ from it only at the eyes,
+    // frames 21-23 not at all.
+    const QImage first = sheet.copy(cells[0]);
+    std::vector<QPoint> bad;
+    for (int f = 16; f < 24; ++f) {
+        const QImage frame = sheet.copy(cells[size_t(f)]);
+        for (int y = 0; y < frame.height(); ++y) {
+            for (int x = 0; x < frame.width(); ++x) {
+                if (channelDifference(frame.pixel(x, y), first.pixel(x, y)) <= 12) {
+                    continue;
+                }
+                const bool atEyes = f <= 20 && (IdleSheets::restEye(0).contains(x + 0.5, y + 0.5) ||
+                                                IdleSheets::restEye(1).contains(x + 0.5, y + 0.5));
+                if (!atEyes) {
+                    bad.emplace_back(x, y);
+                    fails << QString("frame %1 differs from frame 0 %2")
+                                 .arg(f)
+                                 .arg(f <= 20 ? "away from the eyes" : "");
+                }
+            }
+        }
+    }
+    fails.removeDuplicates();
+    if (review) {
+        *review = sheetReview(sheet, cells, [&](QPainter& p, int i) {
+            drawBand(p, FrameAlignment::pawBand(sheet, cells[size_t(i)]));
+            if (i >= 16 && i <= 20) {
+                p.setPen(QPen(QColor(40, 170, 90), 1));
+                p.drawRect(IdleSheets::restEye(0));
+                p.drawRect(IdleSheets::restEye(1));
+            }
+        });
+    }
+    return fails;
+}
+
+QStringList StudioCheck::checkScratch(const QImage& sheetPicture, const QImage& restPicture,
+                                      QImage* review) {
+    const QImage sheet = sheetPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage rest = restPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QStringList fails;
+    const std::vector<QRect> cells = sheetCells(sheet, &fails);
+    QStringList restFails;
+    const std::vector<QRect> restCells = sheetCells(rest, &restFails);
+    if (cells.empty() || restCells.empty()) {
+        return fails << restFails;
+    }
+    checkClear(sheet, cells, 3, &fails);
+    const std::vector<QPointF> offsets = pawOffsets(sheet, cells, &fails);
+    QStringList ignored;
+    const std::vector<QPointF> restOffsets = pawOffsets(rest, restCells, &ignored);
+    // As placed, the scratch starts on the rest loop's frame 3 and ends on its frame 0.
+    const int pairs[][2] = {{0, 3}, {23, 0}};
+    for (const auto& pr : pairs) {
+        const double d = placedDifference(sheet, cells[size_t(pr[0])], offsets[size_t(pr[0])], rest,
+                                          restCells[size_t(pr[1])], restOffsets[size_t(pr[1])]);
+        if (d > kMatch) {
+            fails << QString("frame %1 is not rest frame %2 as placed (%3)")
+                         .arg(pr[0])
+                         .arg(pr[1])
+                         .arg(d);
+        }
+    }
+    if (review) {
+        *review = sheetReview(sheet, cells, [&](QPainter& p, int i) {
+            drawBand(p, FrameAlignment::pawBand(sheet, cells[size_t(i)]));
+        });
+    }
+    return fails;
+}
+
+QStringList StudioCheck::checkStretch(const QImage& sheetPicture, const QImage& restPicture,
+                                      QImage* review) {
+    const QImage sheet = sheetPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage rest = restPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QStringList fails;
+    const std::vector<QRect> cells = sheetCells(sheet, &fails);
+    QStringList restFails;
+    const std::vector<QRect> restCells = sheetCells(rest, &restFails);
+    if (cells.empty() || restCells.empty()) {
+        return fails << restFails;
+    }
+    checkClear(sheet, cells, 3, &fails);
+    std::vector<QPointF> offsets;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const int lowest = FrameAlignment::lowestOpaqueRow(sheet, cells[i]);
+        if (lowest != IdleSheets::kGroundRow) {
+            fails << QString("frame %1's lowest row is %2, not %3")
+                         .arg(i)
+                         .arg(lowest)
+                         .arg(IdleSheets::kGroundRow);
+        }
+        offsets.push_back(FrameAlignment::groundOffset(sheet, cells[i]));
+    }
+    QStringList ignored;
+    const std::vector<QPointF> restOffsets = pawOffsets(rest, restCells, &ignored);
+    // As placed (no sideways offset), the stretch starts on rest frame 7 and ends on 0.
+    const int pairs[][2] = {{0, 7}, {19, 0}};
+    for (const auto& pr : pairs) {
+        const double d = placedDifference(sheet, cells[size_t(pr[0])], offsets[size_t(pr[0])], rest,
+                                          restCells[size_t(pr[1])], restOffsets[size_t(pr[1])]);
+        if (d > kMatch) {
+            fails << QString("frame %1 is not rest frame %2 as placed (%3)")
+                         .arg(pr[0])
+                         .arg(pr[1])
+                         .arg(d);
+        }
+    }
+    if (review) {
+        *review = sheetReview(sheet, cells, [&](QPainter& p, int) {
+            p.setPen(QPen(QColor(40, 170, 90), 1, Qt::DashLine));
+            p.drawLine(0, IdleSheets::kGroundRow, IdleSheets::kCell, IdleSheets::kGroundRow);
+        });
+    }
+    return fails;
+}
+
+QStringList StudioCheck::checkGreeting(const QImage& sheetPicture, QImage* review) {
+    const QImage sheet = sheetPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QStringList fails;
+    const std::vector<QRect> cells = sheetCells(sheet, &fails);
+    if (cells.empty()) {
+        return fails;
+    }
+    checkClear(sheet, cells, 1, &fails);
+    std::vector<QRect> boxes;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        boxes.push_back(visibleBox(sheet, cells[i], 24));
+        const QRect& b = boxes.back();
+        const double centre = (b.left() + b.right() + 1) / 2.0;
+        if (std::abs(centre - IdleSheets::kCell / 2.0) > 1) {
+            fails << QString("frame %1's box is centred at %2, off the body's axis")
+                         .arg(i)
+                         .arg(centre);
+        }
+        if (b.height() > IdleSheets::kGreetingHeight) {
+            fails << QString("frame %1 is %2 pixels high, %3 at most")
+                         .arg(i)
+                         .arg(b.height())
+                         .arg(IdleSheets::kGreetingHeight);
+        }
+        if (std::abs(b.bottom() - boxes.front().bottom()) > 1) {
+            fails << QString("frame %1's paws are at row %2, frame 0's at %3")
+                         .arg(i)
+                         .arg(b.bottom())
+                         .arg(boxes.front().bottom());
+        }
+        if (!GreetingTrim::rect(sheet, cells[i])) {
+            fails << QString("frame %1 cannot be trimmed").arg(i);
+        }
+    }
+    if (sheet.copy(cells[23]) != sheet.copy(cells[0])) {
+        fails << "frame 23 is not frame 0";
+    }
+    if (review) {
+        *review = sheetReview(sheet, cells, [&](QPainter& p, int i) {
+            p.setPen(QPen(QColor(40, 120, 220), 1));
+            p.drawRect(boxes[size_t(i)]);
+            p.setPen(QPen(QColor(220, 40, 160), 1, Qt::DashLine));
+            p.drawLine(IdleSheets::kCell / 2, 0, IdleSheets::kCell / 2, IdleSheets::kCell);
+            const std::optional<QRect> trim = GreetingTrim::rect(sheet, cells[size_t(i)]);
+            if (trim) {
+                p.setPen(QPen(QColor(40, 170, 90), 1, Qt::DotLine));
+                p.drawRect(trim->translated(-cells[size_t(i)].topLeft()));
+            }
+        });
+    }
+    return fails;
+}
+
 QStringList StudioCheck::run(int threads) {
+    using Pictures = std::vector<QImage>;
     struct Job {
-        QString file;
-        std::function<QStringList(const QImage&, QImage*)> check;
+        QStringList files; // the first names the review sheet
+        std::function<QStringList(const Pictures&, QImage*)> check;
     };
     const std::vector<Job> jobs = {
-        {"GoldenPuppyLayers-collar.png", checkLayers},
+        {{"GoldenRestMaster.png", "GoldenRestBlink.png"},
+         [](const Pictures& p, QImage* r) { return checkRest(p[0], p[1], r); }},
+        {{"GoldenPuppySeated-v2.png"},
+         [](const Pictures& p, QImage* r) { return checkSeated(p[0], r); }},
+        {{"GoldenPuppyRest.png"},
+         [](const Pictures& p, QImage* r) { return checkRestSheet(p[0], r); }},
+        {{"GoldenPuppyScratch.png", "GoldenPuppyRest.png"},
+         [](const Pictures& p, QImage* r) { return checkScratch(p[0], p[1], r); }},
+        {{"GoldenPuppyStretch.png", "GoldenPuppyRest.png"},
+         [](const Pictures& p, QImage* r) { return checkStretch(p[0], p[1], r); }},
+        {{"GoldenPuppyGreeting.png"},
+         [](const Pictures& p, QImage* r) { return checkGreeting(p[0], r); }},
+        {{"GoldenPuppyLayers-collar.png"},
+         [](const Pictures& p, QImage* r) { return checkLayers(p[0], r); }},
     };
     QDir().mkpath(review_);
     std::mutex mutex;
@@ -245,17 +901,20 @@ QStringList StudioCheck::run(int threads) {
     std::vector<WorkPool::Job> work;
     for (const Job& j : jobs) {
         work.push_back([&, j](QString* error) {
-            QImage pic = readPicture(out_ + "/" + j.file, error);
-            if (pic.isNull()) {
-                *error = j.file + ": " + *error;
-                return false;
+            Pictures pictures;
+            for (const QString& file : j.files) {
+                pictures.push_back(readPicture(out_ + "/" + file, error));
+                if (pictures.back().isNull()) {
+                    *error = file + ": " + *error;
+                    return false;
+                }
             }
             QImage review;
-            const QStringList f = j.check(pic, &review);
-            review.save(review_ + "/studio-" + QString(j.file).remove(".png") + ".png");
+            const QStringList f = j.check(pictures, &review);
+            review.save(review_ + "/studio-" + QString(j.files.front()).remove(".png") + ".png");
             std::lock_guard<std::mutex> lock(mutex);
             for (const QString& s : f) {
-                fails << j.file + ": " + s;
+                fails << j.files.front() + ": " + s;
             }
             return true;
         });

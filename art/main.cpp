@@ -8,8 +8,8 @@
 #include "KittenClips.h"
 #include "Puppet.h"
 #include "PuppyClips.h"
-#include "StudioCheck.h"
 #include "StudioArt.h"
+#include "StudioCheck.h"
 
 #include <QDir>
 

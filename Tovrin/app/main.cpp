@@ -1,21 +1,18 @@
 // Fennow's entry point: the desktop application. One process per user runs
 // it; a later launch asks that one to open its Home window and ends.
 #include "app/AppDelegate.h"
+#include "home/HomeView.h"
 #include "model/PetStore.h"
 #include "platform/desktop/SingleInstance.h"
 
 #include <QApplication>
-#include <QLabel>
 
 #include <cstdio>
 
 namespace {
 
-// The Home window's content until the Home view is built.
-QWidget* makeHomeView(PetStore&) {
-    auto* placeholder = new QLabel(QStringLiteral("Fennow"));
-    placeholder->setAlignment(Qt::AlignCenter);
-    return placeholder;
+QWidget* makeHomeView(PetStore& store) {
+    return new HomeView(store);
 }
 
 } // namespace

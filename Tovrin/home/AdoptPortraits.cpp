@@ -1,15 +1,17 @@
 #include "home/AdoptPortraits.h"
 
-#include <QWidget>
+#include "home/KittenIdlePortrait.h"
+#include "home/StudioAnimationPreview.h"
 
 QWidget* AdoptPortraits::kitten() {
-    auto* view = new QWidget();
+    auto* view = new KittenIdlePortrait();
     view->setObjectName(QStringLiteral("kittenPortrait"));
     return view;
 }
 
 QWidget* AdoptPortraits::puppyStill() {
-    auto* view = new QWidget();
+    // The first idle frame, never advanced.
+    auto* view = new StudioAnimationPreview(StudioAnimation::idle, 0, false);
     view->setObjectName(QStringLiteral("puppyStill"));
     return view;
 }

@@ -109,6 +109,7 @@ CompanionCard::CompanionCard(HomeView& view, QWidget* parent) : QWidget(parent),
     since_->setObjectName(QStringLiteral("togetherSince"));
     column->addWidget(since_);
     row->addLayout(column);
+    row->setAlignment(column, Qt::AlignVCenter);
     row->addStretch(1);
     visit_ = new PawButton(QString(), true);
     visit_->setObjectName(QStringLiteral("visitButton"));

@@ -15,6 +15,7 @@ GlassCard::GlassCard(QWidget* parent) : QWidget(parent) {
 void GlassCard::setContent(QWidget* content) {
     if (content_) {
         layout()->removeWidget(content_);
+        content_->hide();
         content_->deleteLater();
     }
     content_ = content;

@@ -31,6 +31,7 @@ QWidget* brandHeader() {
     HomeText::setColor(tagline, QColor::fromRgbF(1, 1, 1, 0.8f));
     names->addWidget(tagline);
     row->addLayout(names);
+    row->setAlignment(names, Qt::AlignVCenter);
     row->addStretch(1);
     return header;
 }

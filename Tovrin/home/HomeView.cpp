@@ -6,12 +6,14 @@
 #include "home/HomePalette.h"
 #include "home/HomeSidebar.h"
 #include "home/HomeText.h"
+#include "home/HomeWeatherCard.h"
 #include "home/MaterialBackdrop.h"
 #include "home/MemoriesPage.h"
 #include "home/MessageToast.h"
 #include "home/MyThingsPage.h"
 #include "home/PantryPage.h"
 #include "home/PetPage.h"
+#include "home/PuppyRoom.h"
 #include "home/ShopPage.h"
 #include "home/StorageNoticeBanner.h"
 #include "model/PetStore.h"
@@ -28,10 +30,14 @@
 
 HomeView::HomeView(PetStore& store, QWidget* parent)
     : QWidget(parent), store_(store), selected_(Breed::all().first()),
-      fullName_([] { return desktop::UserAccount::fullName(); }) {
+      fullName_([] { return desktop::UserAccount::fullName(); }),
+      weatherCard_([]() -> QWidget* { return new HomeWeatherCard(); }) {
     setObjectName(QStringLiteral("homeView"));
     setMinimumSize(minimumWindowSize);
     resize(1180, 850);
+    room_ = new PuppyRoom(this);
+    room_->setObjectName(QStringLiteral("room"));
+    room_->lower();
     backdrop_ =
         MaterialBackdrop::install(this, [this](QPainter& painter) { paintBackground(painter); });
     HomePalette::followAppearance(this);
@@ -229,6 +235,14 @@ Instant HomeView::currentDate() const {
     return store_.environment().clock();
 }
 
+void HomeView::setWeatherCardFactory(std::function<QWidget*()> factory) {
+    weatherCard_ = std::move(factory);
+}
+
+QWidget* HomeView::makeWeatherCard() const {
+    return weatherCard_ ? weatherCard_() : nullptr;
+}
+
 // --- pages
 
 void HomeView::setPage(HomePage page) {
@@ -353,6 +367,9 @@ void HomeView::refreshFrame() {
 void HomeView::updateRoom() {
     const bool home = page_ == HomePage::pet;
     if (room_) {
+        const std::optional<Companion>& companion = store_.companion();
+        room_->setKitten(companion && companion->breedID == QStringLiteral("tabby"));
+        room_->setDark(HomePalette::scheme(this) == HomePalette::Scheme::dark);
         room_->setVisible(home);
         room_->lower();
     }

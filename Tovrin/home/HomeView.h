@@ -16,6 +16,7 @@ class MessageToast;
 class StorageNoticeBanner;
 class AdoptionAlert;
 class MaterialBackdrop;
+class PuppyRoom;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -76,6 +77,10 @@ public:
     void setFullNameSource(std::function<QString()> source);
     // The current date: the store's clock.
     Instant currentDate() const;
+    // Makes the Home page's weather card each time the status column comes
+    // on screen (the default card asks the configured forecast service).
+    void setWeatherCardFactory(std::function<QWidget*()> factory);
+    QWidget* makeWeatherCard() const;
 
     // Applies a pending refresh now (the event loop does it otherwise).
     void refreshNow();
@@ -84,7 +89,7 @@ public:
     QScrollArea* pageScroll() const { return scroll_; }
     MaterialBackdrop* backdrop() const { return backdrop_; }
     // The widget behind the Home page (the room), if any.
-    QWidget* roomView() const { return room_; }
+    PuppyRoom* roomView() const { return room_; }
 
     static constexpr QSize minimumWindowSize{1100, 760};
 
@@ -115,6 +120,7 @@ private:
     QString petNameDraft_;
     QString shopFilter_ = QStringLiteral("All");
     std::function<QString()> fullName_;
+    std::function<QWidget*()> weatherCard_;
 
     bool refreshPending_ = false;
     QHash<int, bool> stale_;
@@ -129,7 +135,7 @@ private:
     StorageNoticeBanner* banner_ = nullptr;
     MessageToast* toast_ = nullptr;
     QPointer<AdoptionAlert> alert_;
-    QWidget* room_ = nullptr;
+    PuppyRoom* room_ = nullptr;
     MaterialBackdrop* backdrop_ = nullptr;
     QHash<int, QWidget*> pages_;
 };

@@ -4,8 +4,13 @@
 #include "home/WeatherForecast.h"
 #include "home/WeatherIcon.h"
 
-#include "model/DateText.h"
+#include "home/HomeFont.h"
+#include "home/HomeText.h"
 
+#include "model/DateText.h"
+#include "platform/desktop/Symbols.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -28,20 +33,27 @@ HomeWeatherCard::HomeWeatherCard(WeatherEnvironment environment, QWidget* parent
     connect(m_pollTimer, &QTimer::timeout, this, &HomeWeatherCard::pollWeather);
 
     m_icon = new WeatherIcon(this);
-    m_temperature = new QLabel(this);
+    m_temperature = HomeText::label(QString(), HomeFont::system(27, QFont::DemiBold));
     m_temperature->setObjectName(QStringLiteral("weatherTemperature"));
-    m_condition = new QLabel(this);
+    m_condition = HomeText::label(QString(), HomeFont::style(HomeFont::Style::caption));
     m_condition->setObjectName(QStringLiteral("weatherCondition"));
-    m_failure = new QLabel(tr("Could not refresh"), this);
+    m_failure =
+        HomeText::label(tr("Could not refresh"), HomeFont::style(HomeFont::Style::caption2));
     m_failure->setObjectName(QStringLiteral("weatherFailure"));
+    // A plain button: the symbol alone, no frame.
     m_refresh = new QToolButton(this);
     m_refresh->setObjectName(QStringLiteral("weatherRefresh"));
-    m_refresh->setAutoRaise(true);
     m_refresh->setAccessibleName(tr("Refresh weather"));
     m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh->setIconSize(QSize(refreshSymbolSize, refreshSymbolSize));
+    m_refresh->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px; }"));
     connect(m_refresh, &QToolButton::clicked, this, &HomeWeatherCard::refreshWeather);
 
-    auto* texts = new QVBoxLayout;
+    // The texts keep their own height and sit centred beside the icon.
+    auto* textColumn = new QWidget(this);
+    textColumn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* texts = new QVBoxLayout(textColumn);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(5);
     texts->addWidget(m_temperature);
@@ -51,13 +63,26 @@ HomeWeatherCard::HomeWeatherCard(WeatherEnvironment environment, QWidget* parent
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
-    row->addLayout(texts);
+    row->addWidget(textColumn, 0, Qt::AlignVCenter);
     row->addStretch(1);
     row->addWidget(m_refresh, 0, Qt::AlignVCenter);
+    refreshSymbol();
     refreshView();
 }
 
 HomeWeatherCard::~HomeWeatherCard() = default;
+
+void HomeWeatherCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        refreshSymbol();
+    }
+}
+
+void HomeWeatherCard::refreshSymbol() {
+    m_refresh->setIcon(desktop::Symbols::icon(QStringLiteral("arrow.clockwise"),
+                                              palette().color(QPalette::WindowText)));
+}
 
 void HomeWeatherCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -68,6 +68,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void startPolling();
@@ -77,6 +78,10 @@ private:
     WeatherFetch* startFetch(std::function<void()> done);
     void apply(const std::optional<WeatherCurrent>& reading);
     void refreshView();
+    // The refresh button's symbol in the card's text colour.
+    void refreshSymbol();
+
+    static constexpr int refreshSymbolSize = 17;
 
     WeatherEnvironment m_env;
     std::optional<WeatherCurrent> m_current;

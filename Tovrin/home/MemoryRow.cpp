@@ -4,6 +4,7 @@
 #include "home/CardBackground.h"
 #include "home/HomeFont.h"
 #include "home/HomeText.h"
+#include "home/PetPortrait.h"
 #include "home/RoundedFill.h"
 #include "model/Breed.h"
 #include "model/DateText.h"
@@ -47,6 +48,7 @@ MemoryRow::MemoryRow(const PetMemory& memory, const QLocale& locale, const QTime
     caption->addWidget(breed_);
     caption->addWidget(line_);
     row->addLayout(caption);
+    row->setAlignment(caption, Qt::AlignVCenter);
     row->addStretch(1);
     row->addWidget(capsuleTag(tr("IN YOUR MEMORIES"), HomeFill(HomePalette::Color::softFill, 0.6)));
     setMemory(memory);
@@ -65,7 +67,17 @@ void MemoryRow::setMemory(const PetMemory& memory) {
     }
 }
 
-void MemoryRow::ensurePortrait() {}
+void MemoryRow::ensurePortrait() {
+    if (portrait_) {
+        return;
+    }
+    // Full-grown, awake and idle, as the desktop draws the breed; clicks pass.
+    PetPortrait::Values values;
+    values.breed = portraitBreed(memory_);
+    portrait_ = new PetPortrait(values, portraitSize);
+    portraitSlot_->layout()->addWidget(portrait_);
+    portrait_->show();
+}
 
 const Breed& MemoryRow::portraitBreed(const PetMemory& memory) {
     const Breed* breed = Breed::find(memory.breedID);

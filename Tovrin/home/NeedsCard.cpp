@@ -77,6 +77,7 @@ NeedsCard::NeedsCard(HomeView& view, QWidget* parent) : QWidget(parent), view_(v
     activity_->setObjectName(QStringLiteral("activityText"));
     words->addWidget(activity_);
     activity->addLayout(words);
+    activity->setAlignment(words, Qt::AlignVCenter);
     activity->addStretch(1);
     nap_ = new BorderlessButton(QString());
     nap_->setObjectName(QStringLiteral("napButton"));

@@ -1,5 +1,6 @@
 #include "home/PetPage.h"
 
+#include "app/AppDelegate.h"
 #include "home/CareButton.h"
 #include "home/GlassCard.h"
 #include "home/HomeFont.h"
@@ -160,7 +161,28 @@ void PetPage::refresh() {
     }
 }
 
-void PetPage::runCare(int) {}
+void PetPage::runCare(int action) {
+    // The care buttons go through the delegate: each care action also drives
+    // the desktop scene. Without a delegate they do nothing.
+    AppDelegate* delegate = AppDelegate::shared();
+    if (!delegate) {
+        return;
+    }
+    switch (action) {
+    case treats:
+        delegate->homeTreats();
+        break;
+    case water:
+        delegate->homeWater();
+        break;
+    case play:
+        delegate->homePlay();
+        break;
+    case pet:
+        delegate->petCompanion();
+        break;
+    }
+}
 
 bool PetPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == statusColumn_) {
@@ -175,7 +197,11 @@ bool PetPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void PetPage::makeWeatherCard() {}
+void PetPage::makeWeatherCard() {
+    QWidget* card = view_.makeWeatherCard();
+    weather_->setContent(card);
+    weather_->setVisible(card != nullptr);
+}
 
 void PetPage::dropWeatherCard() {
     weather_->setContent(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -17,12 +18,18 @@ public:
     const QColor& tint() const { return m_tint; }
 
     static constexpr int side = 62;
+    static constexpr int symbolSize = 33;
     QSize sizeHint() const override { return QSize(side, side); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The symbol over its shadow, drawn once per symbol, tint, colour and pixel ratio.
+    const QImage& symbolPicture(const QColor& foreground, qreal dpr);
+
     QString m_symbol;
     QColor m_tint;
+    QImage m_picture;
+    QString m_pictureKey;
 };

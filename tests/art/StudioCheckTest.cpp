@@ -1,7 +1,9 @@
 // The studio pictures' checks: each drawn picture passes, and each doctored copy that
 // breaks a rule its player relies on fails, naming the rule.
 #include "StudioCheck.h"
+#include "IdleSheets.h"
 #include "PortraitLayers.h"
+#include "RestStills.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -91,5 +93,109 @@ TEST(StudioCheck, PortraitLayers) {
         const QStringList fails = StudioCheck::checkLayers(doctored, nullptr);
         EXPECT_TRUE(fails.join('\n').contains(c.rule))
             << c.rule << ": " << fails.join('\n').toStdString();
+    }
+}
+
+namespace {
+
+// The sheet with one cell's picture moved by (dx, dy) pixels.
+QImage moved(const QImage& sheet, int cell, int dx, int dy) {
+    QImage out = sheet.copy();
+    const QRect r((cell % 4) * 256, (cell / 4) * 256, 256, 256);
+    const QImage picture = sheet.copy(r);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(r, Qt::transparent);
+    p.setClipRect(r);
+    p.drawImage(r.topLeft() + QPoint(dx, dy), picture);
+    return out;
+}
+
+// The sheet with cell `to` showing cell `from` of `source`.
+QImage replaced(const QImage& sheet, int to, const QImage& source, int from) {
+    QImage out = sheet.copy();
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint((to % 4) * 256, (to / 4) * 256),
+                source.copy((from % 4) * 256, (from / 4) * 256, 256, 256));
+    return out;
+}
+
+void expectFailure(const QStringList& fails, const char* rule) {
+    EXPECT_TRUE(fails.join('\n').contains(rule)) << rule << ": " << fails.join('\n').toStdString();
+}
+
+} // namespace
+
+TEST(StudioCheck, RestStills) {
+    const QImage master = RestStills::master();
+    const QImage blink = RestStills::blink();
+    EXPECT_EQ(StudioCheck::checkRest(master, blink, nullptr), QStringList());
+
+    // A speck of the master's eye left outside the lid where the shader reads the blink.
+    QImage specked = blink.copy();
+    const QPointF shut = RestStills::pixelOf(RestStills::kClosedEyes[0] + QPointF(0, -8));
+    specked.setPixel(shut.toPoint(), qRgba(20, 12, 10, 255));
+    expectFailure(StudioCheck::checkRest(master, specked, nullptr), "outside the lid");
+    // A blink picture with open eyes.
+    expectFailure(StudioCheck::checkRest(master, master, nullptr), "no shut lid");
+    // Fur joining the tail to the haunch outside the root's ellipse.
+    QImage joined = master.copy();
+    {
+        QPainter p(&joined);
+        p.fillRect(QRectF(RestStills::pixelOf({235, 110}), RestStills::pixelOf({262, 104})),
+                   QColor(235, 161, 69));
+    }
+    expectFailure(StudioCheck::checkRest(joined, blink, nullptr), "belong to the body");
+    // Paws off the ground line.
+    QImage raised(master.size(), master.format());
+    raised.fill(Qt::transparent);
+    QPainter(&raised).drawImage(0, -4, master);
+    expectFailure(StudioCheck::checkRest(raised, blink, nullptr), "paws stand on row");
+}
+
+TEST(StudioCheck, IdleSheets) {
+    const QImage seated = IdleSheets::seated();
+    const QImage rest = IdleSheets::rest();
+    const QImage scratch = IdleSheets::scratch();
+    const QImage stretch = IdleSheets::stretch();
+    const QImage greeting = IdleSheets::greeting();
+    EXPECT_EQ(StudioCheck::checkSeated(seated, nullptr), QStringList());
+    EXPECT_EQ(StudioCheck::checkRestSheet(rest, nullptr), QStringList());
+    EXPECT_EQ(StudioCheck::checkScratch(scratch, rest, nullptr), QStringList());
+    EXPECT_EQ(StudioCheck::checkStretch(stretch, rest, nullptr), QStringList());
+    EXPECT_EQ(StudioCheck::checkGreeting(greeting, nullptr), QStringList());
+
+    struct Case {
+        const char* rule;
+        std::function<QStringList()> check;
+    };
+    const Case cases[] = {
+        {"box is centred",
+         [&] { return StudioCheck::checkSeated(moved(seated, 9, 5, 0), nullptr); }},
+        {"stands on row",
+         [&] { return StudioCheck::checkSeated(moved(seated, 9, 0, -3), nullptr); }},
+        {"loop seam",
+         [&] { return StudioCheck::checkSeated(replaced(seated, 23, seated, 6), nullptr); }},
+        {"paw offset", [&] { return StudioCheck::checkRestSheet(moved(rest, 5, 3, 0), nullptr); }},
+        {"hand-over 6 -> 16",
+         [&] { return StudioCheck::checkRestSheet(replaced(rest, 6, rest, 3), nullptr); }},
+        {"away from the eyes",
+         [&] { return StudioCheck::checkRestSheet(replaced(rest, 18, rest, 3), nullptr); }},
+        {"not rest frame 3",
+         [&] { return StudioCheck::checkScratch(replaced(scratch, 0, rest, 10), rest, nullptr); }},
+        {"lowest row",
+         [&] { return StudioCheck::checkStretch(moved(stretch, 4, 0, -3), rest, nullptr); }},
+        {"not rest frame 0",
+         [&] { return StudioCheck::checkStretch(moved(stretch, 19, 6, 0), rest, nullptr); }},
+        {"off the body's axis",
+         [&] { return StudioCheck::checkGreeting(moved(greeting, 5, 3, 0), nullptr); }},
+        {"frame 23 is not frame 0",
+         [&] { return StudioCheck::checkGreeting(replaced(greeting, 23, greeting, 1), nullptr); }},
+        {"within 3 pixels",
+         [&] { return StudioCheck::checkSeated(moved(seated, 2, 0, -100), nullptr); }},
+    };
+    for (const Case& c : cases) {
+        expectFailure(c.check(), c.rule);
     }
 }

@@ -21,9 +21,21 @@ struct HomeFixture : StoreFixture {
     explicit HomeFixture(std::optional<Household> household = Household(),
                          std::optional<bool> development = {}) {
         FrameSources::setResourceFolder(QStringLiteral(TOVRIN_TEST_RESOURCE_DIR));
-        store = make(std::move(household), clockNow, false, development);
+        rebuild(std::move(household), false, development);
+    }
+    ~HomeFixture() { view.reset(); }
+
+    // A new store (loading the saved household when `household` is empty)
+    // and a new window on it.
+    void rebuild(std::optional<Household> household, bool persist = false,
+                 std::optional<bool> development = {}) {
+        view.reset();
+        store = make(std::move(household), clockNow, persist, development);
         view = std::make_unique<HomeView>(*store);
         view->setFullNameSource([this] { return fullName; });
+        // No test reaches the Internet: the weather card is left out unless
+        // a test gives one that asks a loopback server.
+        view->setWeatherCardFactory(nullptr);
     }
 
     // Lets queued refreshes run.

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -97,6 +98,9 @@ AppDelegate::AppDelegate(Environment environment, HomeViewFactory homeView)
     : env_(std::move(environment)), homeViewFactory_(std::move(homeView)) {
     if (!env_.scheduler) {
         env_.scheduler = Scheduler::mainQueue();
+    }
+    if (!env_.monotonic) {
+        env_.monotonic = monotonicSeconds;
     }
     store_ = std::make_unique<PetStore>(env_.store);
     petNotice_ = std::make_unique<PetNotice>(env_.screens, env_.scheduler, env_.logo);
@@ -248,9 +252,14 @@ void AppDelegate::launch() {
         openHome();
     }
 
-    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &AppDelegate::tick);
-    timer_.start(tickIntervalMs);
+    timer_.start(restingTickIntervalMs);
+    connect(pet_->renderer(), &stage::SceneView::frameAdvanced, this, [this] {
+        // A little slack, so a 24-a-second picture ticks on every frame.
+        if (env_.monotonic() - lastTickAt_ >= tickIntervalMs / 1000.0 - 0.004) {
+            tick();
+        }
+    });
     if (env_.screens) {
         connect(env_.screens.get(), &desktop::Screens::changed, this, &AppDelegate::screenChanged);
     }
@@ -340,12 +349,21 @@ void AppDelegate::tick() {
     if (!store_) {
         return;
     }
+    lastTickAt_ = env_.monotonic();
     LivingPetScene& scene = *pet_->scene();
     const bool notify = !hidden_ && scene.motion == PetMotion::idle && pet_->showsPetScene();
     if (store_->checkHungerSlot(notify)) {
         scene.react(PetMotion::hungry);
     }
     if (hidden_ || !store_->companion()) {
+        return;
+    }
+    watchPointer(lastTickAt_);
+}
+
+void AppDelegate::watchPointer(double now) {
+    // A pointer far away cannot be over the pet yet: the last decision stands.
+    if (!dragging_ && now < nextPointerCheckAt_) {
         return;
     }
     const desktop::Pointer::State pointer =
@@ -355,6 +373,12 @@ void AppDelegate::tick() {
     }
     const bool overPet = pet_->isInteractive(QPointF(pointer.position));
     panel_->setClickThrough(!(overPet || dragging_));
+
+    const QRect panel = panel_->geometry();
+    const QPoint p = pointer.position;
+    const double dx = std::max({panel.left() - p.x(), 0, p.x() - panel.right()});
+    const double dy = std::max({panel.top() - p.y(), 0, p.y() - panel.bottom()});
+    nextPointerCheckAt_ = now + std::min(std::hypot(dx, dy) / pointerSpeed, longestPointerPause);
 }
 
 // ------------------------------------------------------------ visibility
@@ -396,8 +420,8 @@ void AppDelegate::renderPet() {
     rebuildMenu();
     const std::optional<Companion>& companion = store_->companion();
     if (!companion) {
-        pet_->setPaused(true);
         panel_->orderOut();
+        updateRenderer();
         return;
     }
     LivingPetScene& scene = *pet_->scene();
@@ -580,12 +604,13 @@ void AppDelegate::retitleToggle() {
 }
 
 void AppDelegate::installMainMenu(QMenuBar* bar) {
-    QMenu* app = bar->addMenu(QStringLiteral("Fennow"));
+    // The titles carry Alt-key mnemonics (Alt+F, Alt+E, Alt+P).
+    QMenu* app = bar->addMenu(QStringLiteral("&Fennow"));
     QAction* quitItem = app->addAction(QStringLiteral("Quit Fennow"));
     quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitItem, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     struct EditItem {
         const char* title;
         const char* slot;
@@ -613,7 +638,7 @@ void AppDelegate::installMainMenu(QMenuBar* bar) {
 
     if (!env_.trayAvailable) {
         // Without a tray the pet's menu lives here, so a hidden pet can come back.
-        petMenu_ = bar->addMenu(QStringLiteral("Pet"));
+        petMenu_ = bar->addMenu(QStringLiteral("&Pet"));
         connect(petMenu_, &QMenu::aboutToShow, this, [this] { fillMenu(petMenu_); });
         fillMenu(petMenu_);
     }
@@ -649,8 +674,8 @@ void AppDelegate::toggle() {
         renderPet();
     } else {
         finishPlay();
-        pet_->setPaused(true);
         panel_->orderOut();
+        updateRenderer();
     }
     retitleToggle();
 }

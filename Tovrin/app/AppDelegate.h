@@ -62,14 +62,24 @@ public:
         bool trayAvailable = false;
         // The application's picture ("FennowLogo").
         QImage logo;
+        // Seconds of a monotonic clock (the pointer's pace); steady by default.
+        std::function<double()> monotonic;
 
         // The user's settings, wall clock, the system's screens, pointer and tray.
         static Environment standard();
     };
 
-    static const QString anchorXKey;          // "anchorX"
-    static const QString anchorYKey;          // "anchorY"
-    static constexpr int tickIntervalMs = 33; // about 1/30 s
+    static const QString anchorXKey; // "anchorX"
+    static const QString anchorYKey; // "anchorY"
+    // While the pet shows, the tick rides on its frames (24 or 60 a second),
+    // at most every 1/30 s; a timer ticks once a second besides, which is
+    // all the hunger moments (a minute long) need while nothing shows.
+    static constexpr int tickIntervalMs = 33;
+    static constexpr int restingTickIntervalMs = 1000;
+    // How fast a pointer is taken to move (points a second): a pointer far
+    // from the panel is not asked about again until it could have reached it.
+    static constexpr double pointerSpeed = 4000;
+    static constexpr double longestPointerPause = 0.25;
     static const QString tooltipText;
     static const QString aboutMessage;
     static const QString aboutInformative;
@@ -170,6 +180,7 @@ private:
     // The renderer runs only with a companion, not hidden, the panel shown
     // and the screens awake.
     void updateRenderer();
+    void watchPointer(double now);
     void onReaction(PetMotion motion);
     void onNotice(const QString& text);
     void onSleepRequest(bool sleep);
@@ -191,6 +202,8 @@ private:
     QAction* toggleAction_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QTimer timer_;
+    double lastTickAt_ = -1;
+    double nextPointerCheckAt_ = 0;
     bool hidden_ = false;
     bool dragging_ = false;
     bool nextFetchIsAlternate_ = false;

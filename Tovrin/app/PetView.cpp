@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "platform/stage/SceneView.h"
 #include "scene/ButterflyScene.h"
+#include "scene/PetRig.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -63,8 +64,10 @@ PetView::PetView(QSizeF size, QWidget* parent, std::shared_ptr<Scheduler> schedu
     renderer_ = new stage::SceneView(this);
     renderer_->setAttribute(Qt::WA_TransparentForMouseEvents);
     renderer_->setGeometry(rect());
-    renderer_->setPreferredFramesPerSecond(60);
+    renderer_->setPreferredFramesPerSecond(motionFramesPerSecond);
     renderer_->presentScene(scene_);
+    connect(renderer_, &stage::SceneView::frameAdvanced, this,
+            [this] { renderer_->setPreferredFramesPerSecond(framesPerSecondNeeded()); });
 
     setAccessibleName(QStringLiteral("Pet your companion"));
 }
@@ -120,6 +123,18 @@ void PetView::chaseButterfly() {
         renderer_->presentScene(scene_, butterflyFadeSeconds);
         butterflyReturn_.reset();
     });
+}
+
+int PetView::framesPerSecondNeeded() const {
+    if (!showsPetScene()) {
+        return clipFramesPerSecond; // the butterfly is a movie too
+    }
+    const LivingPetScene& scene = *scene_;
+    const bool clipRig = scene.rig && (scene.rig->golden || scene.rig->kitten);
+    const PetMotion m = scene.motion;
+    const bool moving = scene.playMode || scene.care || m == PetMotion::walk ||
+                        m == PetMotion::chase || m == PetMotion::fetch || m == PetMotion::bat;
+    return clipRig && !moving ? clipFramesPerSecond : motionFramesPerSecond;
 }
 
 void PetView::accessibilityPress() {

@@ -33,6 +33,8 @@ public:
     static constexpr double dragThreshold = 4;    // points
     static constexpr double butterflySeconds = 9; // the chase's length
     static constexpr double butterflyFadeSeconds = 0.4;
+    static constexpr int clipFramesPerSecond = 24;
+    static constexpr int motionFramesPerSecond = 60;
 
     // A view of `size` points showing a new scene of the same size (the
     // portrait's default is 180 by 165). The scheduler runs the single-click
@@ -82,6 +84,11 @@ public:
 
     // The accessibility press: calls onAffection when set.
     void accessibilityPress();
+
+    // Frames a second the picture needs now: the clip rigs' pictures change
+    // 24 times a second, but a pet that moves across the view (a walk, ball
+    // play, a drawn pet) is drawn at 60.
+    int framesPerSecondNeeded() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "home/HomeView.h"
 #include "model/PetStore.h"
+#include "platform/desktop/ProcessMemory.h"
 #include "platform/desktop/SingleInstance.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ QWidget* makeHomeView(PetStore& store) {
 } // namespace
 
 int main(int argc, char** argv) {
+    desktop::ProcessMemory::returnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fennow"));
     QApplication::setApplicationName(QStringLiteral("Fennow"));

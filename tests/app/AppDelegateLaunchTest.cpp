@@ -119,8 +119,8 @@ TEST_F(LaunchTest, WithoutATrayThePetMenuLivesInTheHomeWindow) {
     QStringList titles;
     QMenu* petMenu = nullptr;
     for (QAction* action : app.homeWindow()->menuBar()->actions()) {
-        titles << action->text();
-        if (action->text() == QLatin1String("Pet")) {
+        titles << action->text().remove(QLatin1Char('&'));
+        if (titles.back() == QLatin1String("Pet")) {
             petMenu = action->menu();
         }
     }
@@ -168,7 +168,7 @@ TEST_F(LaunchTest, EditCommandsActOnTheFocusedField) {
     field.setFocus();
     QApplication::setActiveWindow(&field);
     for (QAction* menu : app.homeWindow()->menuBar()->actions()) {
-        if (menu->text() != QLatin1String("Edit")) {
+        if (menu->text() != QLatin1String("&Edit")) {
             continue;
         }
         for (QAction* item : menu->menu()->actions()) {

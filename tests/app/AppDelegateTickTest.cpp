@@ -35,6 +35,30 @@ TEST_F(TickTest, ClicksPassThroughExceptOverThePetOrDuringAGesture) {
     EXPECT_FALSE(app.isDragging());
 }
 
+TEST_F(TickTest, AFarPointerIsAskedAgainOnlyWhenItCouldHaveArrived) {
+    savePuppy();
+    launch();
+    AppDelegate& app = *delegate;
+    const QRect panel = app.panel()->geometry();
+    // 1000 points left of the panel: a quarter second before it could be there.
+    pointer->now = {QPoint(panel.left() - 1000, panel.center().y()), false};
+    app.tick();
+    const int asked = pointer->asked;
+    seconds += 0.1;
+    app.tick();
+    EXPECT_EQ(pointer->asked, asked) << "too soon to be near";
+    seconds += 0.2;
+    app.tick();
+    EXPECT_EQ(pointer->asked, asked + 1);
+    // Over the panel it is asked at every tick, and a gesture keeps it asked.
+    pointer->now = {petOnScreen(), false};
+    seconds += 0.3;
+    app.tick();
+    app.tick();
+    EXPECT_EQ(pointer->asked, asked + 3);
+    EXPECT_FALSE(app.panel()->isClickThrough());
+}
+
 TEST_F(TickTest, HungerShowsOnlyWhenThePetCanShowIt) {
     struct Case {
         const char* name;

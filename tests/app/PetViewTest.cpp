@@ -4,6 +4,7 @@
 #include "scene/ButterflyScene.h"
 
 #include "../scene/ClipFixtures.h"
+#include "../scene/SceneTestSupport.h"
 #include "ManualScheduler.h"
 
 #include <QAccessible>
@@ -233,6 +234,30 @@ TEST_F(PetViewTest, ASecondButterflyChaseRestartsTheNineSeconds) {
     wait(0.2);
     EXPECT_TRUE(view->showsPetScene());
     EXPECT_TRUE(view->renderer()->isTransitioning()) << "the pet fades back in";
+}
+
+TEST_F(PetViewTest, FramesFollowWhatThePictureNeeds) {
+    LivingPetScene& scene = *view->scene();
+    struct Case {
+        const char* name;
+        std::function<void()> stage;
+        int fps;
+    } cases[] = {
+        {"the puppy's idle clip", [] {}, PetView::clipFramesPerSecond},
+        {"a puppy clip", [&] { scene.react(PetMotion::bubbles); }, PetView::clipFramesPerSecond},
+        {"ball play", [&] { scene.beginBallPlay(); }, PetView::motionFramesPerSecond},
+        {"the butterfly", [&] { view->chaseButterfly(); }, PetView::clipFramesPerSecond},
+        {"a drawn pet", [&] { view->setBreed(breedNamed("beagle")); },
+         PetView::motionFramesPerSecond},
+        {"the kitten", [&] { view->setBreed(breedNamed("tabby")); }, PetView::clipFramesPerSecond},
+    };
+    for (const Case& c : cases) {
+        c.stage();
+        view->renderer()->frame();
+        EXPECT_EQ(view->framesPerSecondNeeded(), c.fps) << c.name;
+        EXPECT_EQ(view->renderer()->preferredFramesPerSecond(), c.fps) << c.name;
+        wait(10); // the butterfly returns
+    }
 }
 
 TEST_F(PetViewTest, WorkPendingWhenTheViewGoesIsDropped) {

@@ -30,7 +30,11 @@ public:
 class FakePointer : public desktop::Pointer {
 public:
     State now;
-    State state() const override { return now; }
+    mutable int asked = 0;
+    State state() const override {
+        ++asked;
+        return now;
+    }
 };
 
 // A delegate on made-up surroundings: settings in memory, a clock, screens,
@@ -55,6 +59,7 @@ protected:
         env.pointer = pointer;
         env.scheduler = scheduler;
         env.trayAvailable = false;
+        env.monotonic = [this] { return seconds; };
         delegate = std::make_unique<AppDelegate>(env, [this](PetStore&) {
             ++homeViewsMade;
             return new QLabel(QStringLiteral("home"));
@@ -89,4 +94,5 @@ protected:
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     std::unique_ptr<AppDelegate> delegate;
     int homeViewsMade = 0;
+    double seconds = 100; // the monotonic clock the shell paces the pointer by
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 const Instant start = utcInstant("2027-01-05T15:00:00");
 }
@@ -250,4 +253,70 @@ TEST(TimeModel, SpecialMealReturnsAfterThreeCalendarDays) {
     recent.lastSpecialMealAt = now;
     auto development = f.make(recent, now, false, true);
     EXPECT_TRUE(development->isSpecialMealReady());
+}
+
+TEST(TimeModel, InstantsBeyondTheDateRangeGiveTheFarthestDates) {
+    const QTimeZone kiritimati("Pacific/Kiritimati");
+    const QTimeZone bakerIsland("Etc/GMT+12");
+    struct Case {
+        const char* what;
+        double seconds;
+        qint64 unixMs;
+    };
+    const Case cases[] = {
+        {"a saved gift day", 819100000000000000.5, Instant::latestDateMs},
+        {"1e300", 1e300, Instant::latestDateMs},
+        {"-1e300", -1e300, Instant::earliestDateMs},
+        {"the largest double", std::numeric_limits<double>::max(), Instant::latestDateMs},
+        {"not a number", std::nan(""), Instant::earliestDateMs},
+        {"far but inside the range", 9.0e15 - Instant::unixEpochOffset, 9000000000000000000},
+        {"the reference date", 0.0, 978307200000},
+        {"a millisecond before it", -0.001, 978307199999},
+    };
+    for (const Case& c : cases) {
+        const QDateTime date = Instant(c.seconds).toDateTime();
+        ASSERT_TRUE(date.isValid()) << c.what;
+        EXPECT_EQ(date.offsetFromUtc(), 0) << c.what;
+        EXPECT_EQ(date.toMSecsSinceEpoch(), c.unixMs) << c.what;
+        // The date reads in the zones farthest from UTC either way.
+        EXPECT_TRUE(date.toTimeZone(kiritimati).date().isValid()) << c.what;
+        EXPECT_TRUE(date.toTimeZone(bakerIsland).date().isValid()) << c.what;
+    }
+    EXPECT_EQ(Instant(1e300).toDateTime(), Instant(819100000000000000.5).toDateTime());
+    EXPECT_LT(Instant(-1e300).toDateTime(), Instant::distantPast().toDateTime());
+}
+
+TEST(TimeModel, SavedInstantsFarOutsideTheCalendarStayReadable) {
+    const double values[] = {819100000000000000.5, 1e300, -1e300};
+    for (const double value : values) {
+        StoreFixture f;
+        const Instant now = localInstant("2027-01-05T13:00:10", f.zone);
+        Household household = householdWith(makeCompanion(now - kDay));
+        household.shop->lastDailyGift = Instant(value);
+        household.lastSpecialMealAt = Instant(value);
+        household.active->lastHungerSlot = Instant(value);
+        household.active->lastFoodAt = now - 2 * kHour;
+        household.active->satiety = 50;
+        household.active->lastCareUpdate = now;
+        f.settings->setData(PetStore::householdKey, *HouseholdCodec::encode(household));
+
+        auto store = f.make(std::nullopt, now);
+        ASSERT_TRUE(store->companion()) << value;
+        EXPECT_EQ(store->storageNotice(), "") << value;
+        EXPECT_EQ(store->household().shop->lastDailyGift, Instant(value));
+        // Another calendar day altogether: the gift is there to claim.
+        EXPECT_TRUE(store->isDailyGiftAvailable()) << value;
+        // A special meal in the far future is not over yet; one in the far
+        // past is.
+        EXPECT_EQ(store->isSpecialMealReady(), value < 0) << value;
+        if (value > 0) {
+            EXPECT_FALSE(store->buy(QStringLiteral("treats")));
+            EXPECT_TRUE(store->message().startsWith("Special treats return ")) << value;
+        }
+        // A hunger moment handled at a far date is not this one.
+        EXPECT_TRUE(store->checkHungerSlot(now, f.zone, true)) << value;
+        EXPECT_TRUE(store->claimDailyGift(now)) << value;
+        EXPECT_EQ(f.saved()->shop->lastDailyGift, now) << value;
+        EXPECT_EQ(f.saved()->lastSpecialMealAt, Instant(value)) << value;
+    }
 }

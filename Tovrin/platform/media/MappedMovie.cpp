@@ -2,6 +2,9 @@
 
 #include "platform/media/FfmpegError.h"
 
+#include <QByteArray>
+#include <QRgb>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -84,6 +87,27 @@ bool setError(QString* error, const QString& text) {
 
 // The QImage format that holds a decoded picture's bytes as they are, when
 // there is one; Qt then converts to premultiplied ARGB in a single pass.
+// Straight RGBA bytes to premultiplied 0xAARRGGBB words, rounded as Qt
+// rounds. Our movies are mostly clear around the pet, and the pet mostly
+// opaque: those pixels take the short ways.
+void premultiplyRgba(const uint8_t* source, int sourceStride, QImage& target) {
+    const int width = target.width();
+    for (int y = 0; y < target.height(); ++y) {
+        const uint8_t* in = source + static_cast<qsizetype>(y) * sourceStride;
+        auto* out = reinterpret_cast<uint32_t*>(target.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 4) {
+            const uint32_t a = in[3];
+            if (a == 0) {
+                out[x] = 0;
+                continue;
+            }
+            const QRgb straight =
+                (a << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+            out[x] = a == 255 ? straight : qPremultiply(straight);
+        }
+    }
+}
+
 QImage::Format directFormat(int pixelFormat) {
     switch (pixelFormat) {
     case AV_PIX_FMT_RGBA:
@@ -209,6 +233,96 @@ bool MappedMovie::load(const QString& path, QString* error) {
     return true;
 }
 
+namespace {
+
+// The decoder of one thread, kept for the next frame. Every frame of our
+// movies decodes on its own, so one opened decoder serves every frame of
+// every movie with the same parameters; opening one per frame would also
+// allocate (and clear) fresh picture buffers for each.
+struct ThreadDecoder {
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* picture = av_frame_alloc();
+    bool drained = false;
+    int lastError = 0;
+    // What the open decoder was made for.
+    int codecId = -1;
+    int width = 0;
+    int height = 0;
+    int format = -1;
+    int bitsPerSample = 0;
+    QByteArray extradata;
+
+    static ThreadDecoder& forThisThread() {
+        thread_local ThreadDecoder decoder;
+        return decoder;
+    }
+    ~ThreadDecoder() {
+        close();
+        av_packet_free(&packet);
+        av_frame_free(&picture);
+    }
+
+    bool matches(const AVCodecParameters* p) const {
+        return context && codecId == p->codec_id && width == p->width && height == p->height &&
+               format == p->format && bitsPerSample == p->bits_per_coded_sample &&
+               extradata == QByteArray::fromRawData(reinterpret_cast<const char*>(p->extradata),
+                                                    p->extradata_size);
+    }
+
+    bool open(const AVCodecParameters* p) {
+        if (!packet || !picture) {
+            lastError = AVERROR(ENOMEM);
+            return false;
+        }
+        if (matches(p)) {
+            return true;
+        }
+        close();
+        const AVCodec* codec = avcodec_find_decoder(p->codec_id);
+        context = codec ? avcodec_alloc_context3(codec) : nullptr;
+        if (!context) {
+            lastError = AVERROR(ENOMEM);
+            return false;
+        }
+        int rc = avcodec_parameters_to_context(context, p);
+        context->thread_count = 1;
+        if (rc >= 0) {
+            rc = avcodec_open2(context, codec, nullptr);
+        }
+        if (rc < 0) {
+            lastError = rc;
+            close();
+            return false;
+        }
+        codecId = p->codec_id;
+        width = p->width;
+        height = p->height;
+        format = p->format;
+        bitsPerSample = p->bits_per_coded_sample;
+        extradata = QByteArray(reinterpret_cast<const char*>(p->extradata), p->extradata_size);
+        return true;
+    }
+
+    // Back to taking a new packet: the last picture released, a drain undone.
+    void rewind() {
+        av_packet_unref(packet);
+        av_frame_unref(picture);
+        if (drained && context) {
+            avcodec_flush_buffers(context);
+        }
+        drained = false;
+    }
+
+    void close() {
+        avcodec_free_context(&context);
+        codecId = -1;
+        drained = false;
+    }
+};
+
+} // namespace
+
 std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* error) const {
     const auto failed = [&](const QString& what, int code = 0) -> std::optional<QImage> {
         QString text = QStringLiteral("%1: frame %2 %3").arg(m_path).arg(frame.index()).arg(what);
@@ -219,48 +333,38 @@ std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* erro
         return std::nullopt;
     };
 
-    const AVCodec* codec = avcodec_find_decoder(m_codec->codec_id);
-    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* picture = av_frame_alloc();
-    struct Cleanup {
-        AVCodecContext*& context;
-        AVPacket*& packet;
-        AVFrame*& picture;
-        ~Cleanup() {
-            avcodec_free_context(&context);
-            av_packet_free(&packet);
-            av_frame_free(&picture);
-        }
-    } cleanup{context, packet, picture};
-    if (!context || !packet || !picture) {
-        return failed(QStringLiteral("cannot be decoded: out of memory"));
+    ThreadDecoder& decoder = ThreadDecoder::forThisThread();
+    if (!decoder.open(m_codec)) {
+        return failed(QStringLiteral("cannot be decoded: the decoder does not start"),
+                      decoder.lastError);
     }
-    int rc = avcodec_parameters_to_context(context, m_codec);
-    context->thread_count = 1;
-    if (rc >= 0) {
-        rc = avcodec_open2(context, codec, nullptr);
-    }
-    if (rc < 0) {
-        return failed(QStringLiteral("cannot be decoded: the decoder does not start"), rc);
-    }
+    AVPacket* packet = decoder.packet;
+    AVFrame* picture = decoder.picture;
+    // Whatever happens, the decoder is ready for the next frame afterwards.
+    struct Rewind {
+        ThreadDecoder& decoder;
+        ~Rewind() { decoder.rewind(); }
+    } rewind{decoder};
     // A copy with the zeroed padding the decoders expect after a packet.
-    rc = av_new_packet(packet, static_cast<int>(frame.packetSize()));
+    int rc = av_new_packet(packet, static_cast<int>(frame.packetSize()));
     if (rc < 0) {
         return failed(QStringLiteral("cannot be decoded"), rc);
     }
     std::memcpy(packet->data, m_data + frame.packetOffset(), frame.packetSize());
     packet->flags |= AV_PKT_FLAG_KEY;
 
+    AVCodecContext* context = decoder.context;
     rc = avcodec_send_packet(context, packet);
     if (rc >= 0) {
         rc = avcodec_receive_frame(context, picture);
         if (rc == AVERROR(EAGAIN)) {
             avcodec_send_packet(context, nullptr);
+            decoder.drained = true;
             rc = avcodec_receive_frame(context, picture);
         }
     }
     if (rc < 0) {
+        decoder.close(); // start afresh rather than trust a decoder in an odd state
         return failed(QStringLiteral("does not decode"), rc);
     }
     if (picture->width != m_pixelSize.width() || picture->height != m_pixelSize.height()) {
@@ -271,6 +375,14 @@ std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* erro
                           .arg(m_pixelSize.height()));
     }
 
+    if (picture->format == AV_PIX_FMT_RGBA) {
+        QImage result(m_pixelSize, QImage::Format_ARGB32_Premultiplied);
+        if (result.isNull()) {
+            return failed(QStringLiteral("cannot be converted: out of memory"));
+        }
+        premultiplyRgba(picture->data[0], picture->linesize[0], result);
+        return result;
+    }
     const QImage::Format direct = directFormat(picture->format);
     if (direct != QImage::Format_Invalid) {
         const QImage view(picture->data[0], picture->width, picture->height, picture->linesize[0],

@@ -30,7 +30,7 @@ public:
     const std::vector<MovieFrame>& frames() const { return m_frames; }
 
     // Decodes one packet to Format_ARGB32_Premultiplied. Safe to call from
-    // several threads at once: each call uses its own decoder.
+    // several threads at once: each thread keeps a decoder of its own.
     std::optional<QImage> decode(const MovieFrame& frame, QString* error) const;
 
 private:

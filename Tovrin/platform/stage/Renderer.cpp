@@ -200,9 +200,49 @@ QImage sampleIntoBox(const Sampler& sampler, QSize size, const QTransform& local
     return out;
 }
 
+// The part of a picture that covers anything (alpha above 0), with its
+// place in the picture as the image's offset. Pets fill only part of their
+// clip canvas: the transparent rest is neither kept nor blitted.
+QImage croppedToCoverage(const QImage& picture) {
+    const int w = picture.width();
+    const int h = picture.height();
+    int top = h, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
+        int first = 0;
+        while (first < w && (line[first] >> 24) == 0) {
+            ++first;
+        }
+        if (first == w) {
+            continue;
+        }
+        int last = w - 1;
+        while ((line[last] >> 24) == 0) {
+            --last;
+        }
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0) {
+        return QImage(); // nothing to draw
+    }
+    const QRect covered(QPoint(left, top), QPoint(right, bottom));
+    if (covered == picture.rect()) {
+        return picture;
+    }
+    QImage cropped = picture.copy(covered);
+    cropped.setOffset(covered.topLeft());
+    return cropped;
+}
+
 class Drawer {
 public:
     Drawer(const Renderer& renderer, QImage& target) : m_renderer(renderer), m_target(target) {}
+
+    // The pixels the drawing may have changed so far.
+    QRect touched() const { return m_touched; }
 
     void drawItems(const std::vector<Item>& items) {
         for (const Item& item : items) {
@@ -211,15 +251,29 @@ public:
     }
 
 private:
+    void touch(const QRect& pixels) { m_touched |= pixels.intersected(m_target.rect()); }
+    // Where a node's content lands, with a margin for antialiased edges.
+    void touchContent(const Item& item) {
+        const QRectF content = item.node->contentRect();
+        if (!content.isNull()) {
+            touch(item.toDevice.mapRect(content).toAlignedRect().adjusted(-4, -4, 4, 4));
+        }
+    }
+
     void drawItem(const Item& item) {
         if (const auto* sprite = dynamic_cast<const SpriteNode*>(item.node)) {
             drawSprite(*sprite, item);
-        } else if (const auto* shape = dynamic_cast<const ShapeNode*>(item.node)) {
+            return;
+        }
+        if (dynamic_cast<const CropNode*>(item.node)) {
+            drawCrop(static_cast<const CropNode&>(*item.node), item);
+            return;
+        }
+        touchContent(item);
+        if (const auto* shape = dynamic_cast<const ShapeNode*>(item.node)) {
             drawShape(*shape, item);
         } else if (const auto* label = dynamic_cast<const LabelNode*>(item.node)) {
             drawLabel(*label, item);
-        } else if (const auto* crop = dynamic_cast<const CropNode*>(item.node)) {
-            drawCrop(*crop, item);
         }
     }
 
@@ -269,6 +323,7 @@ private:
         if (box.isEmpty()) {
             return;
         }
+        touch(box);
         const QTransform shift = QTransform::fromTranslate(-box.left(), -box.top());
         const QTransform cropToLayer = item.toDevice * shift;
         QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
@@ -314,6 +369,13 @@ private:
         const bool warped = warp && !warp->isIdentity();
         const bool aligned = axisAligned(uvToDevice) && !warped;
         const Tint tint = tintOf(sprite);
+        // A picture blitted from the cache notes its own, tighter, pixels.
+        const bool cachedBlit = aligned && !shader && hasTexture;
+        if (warped) {
+            touch(m_target.rect()); // a warp may carry the picture anywhere
+        } else if (!cachedBlit) {
+            touchContent(item);
+        }
 
         if (!shader && !hasTexture) {
             // Only a sprite without any texture is a plain colour; an empty
@@ -346,11 +408,15 @@ private:
             // Very large or mostly off-picture sprites are not worth a scaled copy.
             const bool worthCaching =
                 qint64(box.width()) * box.height() <= 4ll * visible.width() * visible.height();
+            if (!worthCaching) {
+                touchContent(item);
+            }
             if (worthCaching) {
                 const QImage scaled = scaledPicture(texture, placement, box, tint);
                 QPainter p(&m_target);
                 p.setOpacity(item.alpha);
-                p.drawImage(box.topLeft(), scaled);
+                p.drawImage(box.topLeft() + scaled.offset(), scaled);
+                touch(QRect(box.topLeft() + scaled.offset(), scaled.size()));
                 return;
             }
         }
@@ -454,7 +520,7 @@ private:
             const Sampler sampler(texture->image());
             QImage scaled = sampleIntoBox(sampler, box.size(), placement.localToUv(box), tint);
             texture->demoteDecoded();
-            return scaled;
+            return croppedToCoverage(scaled);
         };
         if (!m_renderer.usesScaledCache()) {
             return *make();
@@ -488,13 +554,14 @@ private:
                 continue;
             }
             const QImage picture = scaledPicture(mix.texture, placement, box, Tint());
-            layer.add(picture, box.topLeft() - visible.topLeft(), weight);
+            layer.add(picture, box.topLeft() + picture.offset() - visible.topLeft(), weight);
         }
         layer.drawOver(m_target, visible.topLeft());
     }
 
     const Renderer& m_renderer;
     QImage& m_target;
+    QRect m_touched;
 };
 
 // FNV-1a over the values that decide the picture.
@@ -628,14 +695,15 @@ QTransform Renderer::deviceTransform(const QRectF& crop, qreal dpr) {
     return QTransform(dpr, 0, 0, -dpr, -crop.x() * dpr, (crop.y() + crop.height()) * dpr);
 }
 
-void Renderer::draw(QImage& target, const Node& root, const QTransform& rootToDevice) const {
+QRect Renderer::draw(QImage& target, const Node& root, const QTransform& rootToDevice) const {
     if (root.isHidden() || root.alpha() <= 0) {
-        return;
+        return QRect();
     }
     const bool includeRoot = dynamic_cast<const Scene*>(&root) == nullptr;
     const auto items = drawList(root, rootToDevice, static_cast<float>(root.alpha()), includeRoot);
     Drawer drawer(*this, target);
     drawer.drawItems(items);
+    return drawer.touched();
 }
 
 QImage Renderer::renderScene(const Scene& scene, std::optional<QRectF> crop) const {

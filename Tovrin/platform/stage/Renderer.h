@@ -19,7 +19,8 @@ namespace stage {
 // Sprites are rasterized at pixel centres (no antialiasing at their edges)
 // with bilinear sampling; sprites that are only scaled and moved are drawn
 // from a picture already scaled to the display, kept in the shared texture
-// cache, so a sprite drawn again and again costs one blit. Shapes and labels
+// cache (cropped to the part that covers anything), so a sprite drawn again
+// and again costs one blit of its visible part. Shapes and labels
 // are drawn by QPainter with antialiasing.
 class Renderer {
 public:
@@ -52,7 +53,8 @@ public:
     // Draws `root`'s subtree into `target` (which is not cleared), mapping
     // root coordinates with `rootToDevice` (y up to the picture's y down,
     // pixel ratio included). The root's own transform is not applied.
-    void draw(QImage& target, const Node& root, const QTransform& rootToDevice) const;
+    // Returns the pixels the drawing may have changed (a bound, never less).
+    QRect draw(QImage& target, const Node& root, const QTransform& rootToDevice) const;
 
     // A cheap signature of what drawing `root` would show: node kinds and
     // identities, transforms, alphas, colours, texture identities, uniform

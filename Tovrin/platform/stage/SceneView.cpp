@@ -179,9 +179,10 @@ void SceneView::frame() {
     const uint64_t signature = currentSignature();
     if (m_dirty || signature != m_lastSignature) {
         m_lastSignature = signature;
+        const bool full = m_dirty;
         m_dirty = false;
         ++m_repaintRequests;
-        QWidget::update();
+        requestRepaint(full);
     }
     emit frameAdvanced(t);
 }
@@ -229,16 +230,87 @@ QImage SceneView::renderCurrentFrame() const {
     return picture;
 }
 
-void SceneView::paintEvent(QPaintEvent*) {
+QSize SceneView::pixelSize() const {
+    const qreal dpr = devicePixelRatioF();
+    return QSize(static_cast<int>(std::lround(width() * dpr)),
+                 static_cast<int>(std::lround(height() * dpr)));
+}
+
+void SceneView::renderBuffer(std::optional<QRect> clear) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = pixelSize();
+    if (m_frameBuffer.size() != pixels) {
+        m_frameBuffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        clear.reset();
+    }
+    m_frameBuffer.setDevicePixelRatio(1); // drawn in device pixels ...
+    if (clear) {
+        // Only what the last picture drew needs clearing: the rest is clear already.
+        const QRect area = clear->intersected(m_frameBuffer.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            std::memset(m_frameBuffer.scanLine(y) + area.left() * 4, 0,
+                        static_cast<size_t>(area.width()) * 4);
+        }
+    } else {
+        m_frameBuffer.fill(m_scene->backgroundColor());
+    }
+    Renderer renderer;
+    renderer.setDevicePixelRatio(dpr);
+    m_bufferTouched = renderer.draw(
+        m_frameBuffer, *m_scene, Renderer::deviceTransform(QRectF(0, 0, width(), height()), dpr));
+    m_frameBuffer.setDevicePixelRatio(dpr); // ... and shown in points
+    m_bufferValid = true;
+}
+
+void SceneView::requestRepaint(bool full) {
+    // A clear background with a picture from the last frame: only the pixels
+    // the last and the new picture cover change, so only they are cleared,
+    // drawn, copied and sent to the screen.
+    const bool partial = !full && !m_outgoing && m_scene && m_bufferValid &&
+                         m_frameBuffer.size() == pixelSize() &&
+                         m_scene->backgroundColor().alpha() == 0;
+    if (!partial) {
+        m_bufferValid = false;
+        QWidget::update();
+        return;
+    }
+    const QRect before = m_bufferTouched;
+    renderBuffer(before);
+    const QRect changed = before | m_bufferTouched;
+    if (changed.isEmpty()) {
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    QWidget::update(
+        QRectF(changed.x() / dpr, changed.y() / dpr, changed.width() / dpr, changed.height() / dpr)
+            .toAlignedRect());
+}
+
+void SceneView::paintEvent(QPaintEvent* event) {
     ++m_paintCount;
-    const QImage picture = renderCurrentFrame();
     QPainter painter(this);
     // A window of its own starts from a cleared, transparent picture and may
     // take the frame as it is; a view inside another widget is drawn over
     // what its parent painted, which shows through its transparent pixels.
     painter.setCompositionMode(isWindow() ? QPainter::CompositionMode_Source
                                           : QPainter::CompositionMode_SourceOver);
-    painter.drawImage(QPointF(0, 0), picture);
+    if (m_outgoing || !m_scene) {
+        m_bufferValid = false;
+        painter.drawImage(QPointF(0, 0), renderCurrentFrame());
+        return;
+    }
+    if (pixelSize().isEmpty()) {
+        return;
+    }
+    if (!m_bufferValid || m_frameBuffer.size() != pixelSize()) {
+        renderBuffer(std::nullopt);
+    }
+    // The picture is ready: the exposed part is copied from it.
+    const QRect area = event->rect();
+    const qreal dpr = devicePixelRatioF();
+    painter.drawImage(
+        QRectF(area), m_frameBuffer,
+        QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
 }
 
 void SceneView::resizeEvent(QResizeEvent* event) {

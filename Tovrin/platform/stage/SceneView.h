@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace stage {
 
@@ -17,8 +18,10 @@ namespace stage {
 // (up to preferredFramesPerSecond) runs frames: each frame calls the scene's
 // update with the clock's timestamp (seconds, monotonic), then repaints only
 // if the draw list's signature changed since the last painted frame, so a
-// still scene costs no drawing. Pausing stops the frames (no update, no
-// repaint) until resumed.
+// still scene costs no drawing. The picture is kept between frames: on a
+// clear background a new frame clears and redraws only the pixels the last
+// and the new picture cover, and only those reach the screen. Pausing stops
+// the frames (no update, no repaint) until resumed.
 //
 // Frames run only while they can be seen: the timer stops while the view is
 // paused, hidden (its window closed, hidden or minimised) or without a scene,
@@ -86,6 +89,11 @@ protected:
 
 private:
     void syncSceneSize(Scene& scene);
+    QSize pixelSize() const;
+    // Draws the scene into the kept picture; `clear`: only that part needs
+    // clearing first (else all of it).
+    void renderBuffer(std::optional<QRect> clear);
+    void requestRepaint(bool full);
     uint64_t currentSignature() const;
     double fadeProgress() const;
     void restartTimer();
@@ -109,6 +117,10 @@ private:
     // True after frames stopped for any reason, until the scene was told.
     bool m_stopped = true;
     bool m_outOfSight = false;
+    // The last picture drawn, kept between frames, and the pixels it covers.
+    QImage m_frameBuffer;
+    QRect m_bufferTouched;
+    bool m_bufferValid = false;
 };
 
 } // namespace stage

@@ -8,6 +8,8 @@
 
 #include "StageTestSupport.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <numbers>
@@ -301,4 +303,38 @@ TEST(RendererSignature, ChangesWithWhatIsDrawnOnly) {
     EXPECT_EQ(before, Renderer::signature(*scene));
     sprite->setTexture(Texture::fromImage(solidImage(4, 4, Qt::red)));
     EXPECT_NE(before, Renderer::signature(*scene));
+}
+
+TEST(RendererCache, ScaledPicturesKeepOnlyWhatCoversAnything) {
+    // A 200 x 100 picture whose only paint is a 20 x 10 block at (150, 60),
+    // drawn twice 2:1 (the second time from the cache).
+    QImage picture(200, 100, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(150, 60, 20, 10), QColor(200, 40, 40));
+    }
+    auto scene = std::make_shared<Scene>(QSizeF(300, 200));
+    auto sprite = SpriteNode::create(Texture::fromImage(picture), QSizeF(200, 100));
+    sprite->setAnchorPoint(0, 0);
+    sprite->setPosition(20, 30);
+    scene->addChild(sprite);
+    Renderer renderer;
+    renderer.setDevicePixelRatio(2);
+    TextureCache::shared().clear();
+    const QImage first = renderer.renderScene(*scene);
+    EXPECT_LE(TextureCache::shared().usedBytes(), 40 * 20 * 4 + 200 * 100 * 4)
+        << "the scaled copy holds the block only (the decoded source may stay)";
+    const QImage second = renderer.renderScene(*scene);
+    EXPECT_EQ(first, second);
+    // The block, 2:1, in its place: scene (170...190, 60...70), y up.
+    EXPECT_EQ(sceneColor(second, QPointF(180, 65), 2), QColor(200, 40, 40));
+    EXPECT_EQ(sceneColor(second, QPointF(168, 65), 2).alpha(), 0);
+    EXPECT_EQ(sceneColor(second, QPointF(180, 58), 2).alpha(), 0);
+    // A picture with nothing on it draws nothing and keeps nothing.
+    QImage empty(picture.size(), picture.format());
+    empty.fill(Qt::transparent);
+    sprite->setTexture(Texture::fromImage(empty));
+    const QImage blank = renderer.renderScene(*scene);
+    EXPECT_EQ(sceneColor(blank, QPointF(180, 65), 2).alpha(), 0);
 }

@@ -222,6 +222,30 @@ TEST(SceneViewVisibilityTest, AViewScrolledOutOfSightRunsNoFrames) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return scene->times.size() > away; }, 3000));
 }
 
+TEST_F(SceneViewTest, AMovingPictureLeavesNoTrailAndRepaintsOnlyWhereItWas) {
+    auto scene = filledScene(Qt::transparent);
+    auto sprite = solidSprite(Qt::red, 10, 10, {20, 20});
+    scene->addChild(sprite);
+    view.presentScene(scene);
+    view.show();
+    view.frame();
+    QCoreApplication::processEvents();
+    const int paints = view.paintCount();
+    for (int step = 1; step <= 3; ++step) {
+        sprite->setPosition(20 + 15 * step, 20 + 5 * step);
+        view.frame();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(view.paintCount(), paints);
+    // What the screen shows is what a fresh picture of the scene shows.
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage fresh = view.renderCurrentFrame();
+    ASSERT_EQ(shown.size(), fresh.size());
+    EXPECT_EQ(shown, fresh);
+    EXPECT_EQ(stagetest::sceneColor(shown, QPointF(20, 20)).alpha(), 0) << "no trail";
+    EXPECT_EQ(stagetest::sceneColor(shown, QPointF(65, 35)), QColor(Qt::red));
+}
+
 TEST(SceneViewCompositionTest, AViewInsideAWindowShowsWhatLiesBeneathItsTransparentParts) {
     QWidget window;
     window.setAutoFillBackground(true);

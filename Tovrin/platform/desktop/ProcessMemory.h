@@ -1,0 +1,19 @@
+#pragma once
+
+namespace desktop {
+
+// How this process's heap treats large blocks. A desktop pet decodes movie
+// frames of a megabyte and more all day long and frees them soon after; left
+// to its own rules the C library keeps such space in the heap once freed,
+// where it piles up. Called once, first thing in main.
+class ProcessMemory {
+public:
+    ProcessMemory() = delete;
+
+    // Blocks of a megabyte and more get pages of their own, given back to
+    // the system when freed; the heap keeps up to 16 MB of free space at its
+    // top rather than giving it back and asking for it again every frame.
+    static void returnLargeBlocksToTheSystem();
+};
+
+} // namespace desktop

@@ -42,20 +42,29 @@ bool GoldenFullBodyView::playing() const {
 }
 
 void GoldenFullBodyView::setPlaying(bool playing) {
-    solid::Transaction transaction(*m_model->scene);
-    m_playing = playing;
+    {
+        solid::Transaction transaction(*m_model->scene);
+        m_playing = playing;
+    }
+    m_renderer->wakeUp();
 }
 
 void GoldenFullBodyView::replay() {
-    solid::Transaction transaction(*m_model->scene);
-    m_elapsed = 0;
-    m_started.reset();
-    m_playing = true;
+    {
+        solid::Transaction transaction(*m_model->scene);
+        m_elapsed = 0;
+        m_started.reset();
+        m_playing = true;
+    }
+    m_renderer->wakeUp();
 }
 
 void GoldenFullBodyView::setCameraAngle(const QString& name) {
-    solid::Transaction transaction(*m_model->scene);
-    m_model->setCameraAngle(name);
+    {
+        solid::Transaction transaction(*m_model->scene);
+        m_model->setCameraAngle(name);
+    }
+    m_renderer->wakeUp();
 }
 
 void GoldenFullBodyView::advance(double now) {

@@ -12,7 +12,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <ctime>
 
@@ -84,25 +85,26 @@ double processCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+void runEvents(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // A shown studio view, paused mid-movement or finished: the render thread
-// still poses every frame, but nothing is drawn. Share of one core used over
-// two seconds, and pictures drawn meanwhile (0 expected).
+// still poses the model, at the resting pace, but draws nothing. Share of
+// one core used over two seconds of the event loop, and pictures drawn
+// meanwhile (0 expected).
 void pausedOrFinished(benchmark::State& state, bool finished) {
     GoldenFullBodyView view;
     view.resize(700, 460);
     view.show();
-    QElapsedTimer clock;
-    clock.start();
     // Let it play to 3 s (or to its end), then stop it.
-    while (clock.elapsed() < (finished ? 7600 : 3000)) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
+    runEvents(finished ? 7600 : 3000);
     if (!finished) {
         view.setPlaying(false);
     }
-    QThread::msleep(300); // the last picture lands
-    QApplication::processEvents();
+    runEvents(1000); // the last picture lands and the frames come to rest
     double share = 0;
     int drawn = 0;
     for (auto _ : state) {
@@ -110,10 +112,7 @@ void pausedOrFinished(benchmark::State& state, bool finished) {
         const double cpu = processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        while (wall.elapsed() < 2000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(20);
-        }
+        runEvents(2000);
         share = (processCpuSeconds() - cpu) / (double(wall.elapsed()) / 1000.0);
         drawn = view.renderer()->rasterizedFrameCount() - before;
     }

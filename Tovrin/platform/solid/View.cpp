@@ -23,6 +23,10 @@ double steadySeconds() {
 constexpr double orbitPerPoint = 0.01;
 // How close to straight above or below the orbit may tilt.
 constexpr double poleMargin = 0.05;
+// A scene that showed no change for this many frames is looked at only at
+// the resting pace: a paused or finished clip then costs next to nothing.
+constexpr int framesBeforeResting = 30;
+constexpr double restingFramesPerSecond = 10;
 
 } // namespace
 
@@ -45,8 +49,11 @@ View::~View() {
 }
 
 void View::setScene(ScenePtr scene) {
-    std::lock_guard lock(m_mutex);
-    m_scene = std::move(scene);
+    {
+        std::lock_guard lock(m_mutex);
+        m_scene = std::move(scene);
+    }
+    wakeUp();
 }
 
 ScenePtr View::scene() const {
@@ -55,8 +62,11 @@ ScenePtr View::scene() const {
 }
 
 void View::setPointOfView(NodePtr node) {
-    std::lock_guard lock(m_mutex);
-    m_pointOfView = std::move(node);
+    {
+        std::lock_guard lock(m_mutex);
+        m_pointOfView = std::move(node);
+    }
+    wakeUp();
 }
 
 NodePtr View::pointOfView() const {
@@ -65,16 +75,21 @@ NodePtr View::pointOfView() const {
 }
 
 void View::setDelegate(Delegate delegate) {
-    std::lock_guard lock(m_mutex);
-    m_delegate = std::move(delegate);
+    {
+        std::lock_guard lock(m_mutex);
+        m_delegate = std::move(delegate);
+    }
+    wakeUp();
 }
 
 void View::setPreferredFramesPerSecond(int fps) {
     m_fps = std::clamp(fps, 1, 60);
+    wakeUp();
 }
 
 void View::setSamples(int samples) {
     m_samples = samples > 1 ? 4 : 1;
+    wakeUp();
 }
 
 void View::setClock(std::function<double()> clock) {
@@ -85,6 +100,14 @@ void View::setClock(std::function<double()> clock) {
 bool View::isRunningFrames() const {
     std::lock_guard lock(m_mutex);
     return m_running;
+}
+
+void View::wakeUp() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_wake.notify_all();
 }
 
 QImage View::currentFrame() const {
@@ -99,29 +122,49 @@ void View::renderFrame() {
 
 void View::renderLoop() {
     using Clock = std::chrono::steady_clock;
-    Clock::time_point next = Clock::now();
+    const auto periodOf = [](double fps) {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / fps));
+    };
+    Clock::time_point due;  // when the next frame runs
+    bool scheduled = false; // whether `due` holds
+    int stillFrames = 0;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_quit || m_running; });
         if (m_quit) {
             return;
         }
-        const auto period = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / m_fps.load()));
-        const Clock::time_point now = Clock::now();
-        next = std::max(next, now - period); // after a stop, start afresh
-        next += period;
-        // Sleep to the frame's time, unless hidden or closed meanwhile.
-        if (m_wake.wait_until(lock, next, [this] { return m_quit || !m_running; })) {
+        if (m_woken) {
+            m_woken = false;
+            if (stillFrames >= framesBeforeResting) {
+                scheduled = false; // back to full pace from now
+            }
+            stillFrames = 0;
+        }
+        if (!scheduled) {
+            due = Clock::now() + periodOf(m_fps.load());
+            scheduled = true;
+        }
+        // Sleep to the frame's time, unless hidden, closed or woken meanwhile.
+        if (m_wake.wait_until(lock, due, [this] { return m_quit || !m_running || m_woken; })) {
+            if (!m_running) {
+                scheduled = false; // after a stop, start afresh
+            }
             continue;
         }
         lock.unlock();
-        runFrame();
+        const bool changed = runFrame();
         lock.lock();
+        stillFrames = changed ? 0 : std::min(stillFrames + 1, framesBeforeResting);
+        const bool resting = stillFrames >= framesBeforeResting;
+        // Keep the cadence, but never catch up on frames missed.
+        due =
+            std::max(due + periodOf(resting ? restingFramesPerSecond : m_fps.load()), Clock::now());
     }
 }
 
-void View::runFrame() {
+bool View::runFrame() {
     std::lock_guard frameLock(m_frameMutex);
     ScenePtr scene;
     NodePtr pointOfView;
@@ -139,7 +182,7 @@ void View::runFrame() {
         ratio = m_pixelRatio;
     }
     if (!scene) {
-        return;
+        return false;
     }
     DrawList list;
     {
@@ -150,7 +193,7 @@ void View::runFrame() {
         list = DrawList::capture(*scene, pointOfView.get());
     }
     if (pixelSize.isEmpty()) {
-        return;
+        return false;
     }
     const int samples = m_samples.load();
     ContentHash hash;
@@ -160,7 +203,7 @@ void View::runFrame() {
     hash.add(samples);
     hash.add(ratio);
     if (m_hasPicture && hash.value() == m_lastSignature) {
-        return;
+        return false;
     }
     QImage picture = m_renderer.rasterize(list, pixelSize, samples);
     picture.setDevicePixelRatio(ratio);
@@ -181,15 +224,22 @@ void View::runFrame() {
             },
             Qt::QueuedConnection);
     }
+    return true;
 }
 
 void View::updatePixelSize() {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(static_cast<int>(std::lround(width() * ratio)),
                        static_cast<int>(std::lround(height() * ratio)));
-    std::lock_guard lock(m_mutex);
-    m_pixelSize = pixels;
-    m_pixelRatio = ratio;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pixelSize == pixels && m_pixelRatio == ratio) {
+            return;
+        }
+        m_pixelSize = pixels;
+        m_pixelRatio = ratio;
+    }
+    wakeUp();
 }
 
 void View::updateRunning() {
@@ -306,6 +356,7 @@ void View::orbit(QPointF delta) {
     }
     node->setPosition(toParent.map(world));
     node->lookAt(target);
+    wakeUp();
 }
 
 } // namespace solid

@@ -27,7 +27,10 @@ namespace solid {
 // lock, it draws the picture only if what it would draw (transforms,
 // geometry by content, materials, lights, camera, size) changed since the
 // last one, and hands it to the widget. A still scene therefore costs one
-// delegate call and one copy a frame, and no drawing.
+// delegate call and one copy a frame, and no drawing; once it has stayed
+// still for half a second the frames slow to a resting pace of ten a
+// second, and return to full pace as soon as a frame shows a change or
+// wakeUp() is called.
 //
 // Frames run only while the view can be seen: not while it is hidden, its
 // window minimised, or it is scrolled or clipped entirely out of sight.
@@ -72,6 +75,11 @@ public:
     void renderFrame();
     // Whether the render thread is running frames now.
     bool isRunningFrames() const;
+    // Brings the frames back to full pace at once. Whoever changes the scene
+    // outside the delegate calls it after the change, so that the change
+    // shows within a frame even when the scene was resting; the view's own
+    // setters and dragging do.
+    void wakeUp();
 
     // The last picture drawn (null before the first).
     QImage currentFrame() const;
@@ -94,7 +102,8 @@ protected:
 
 private:
     void renderLoop();
-    void runFrame();
+    // Whether the frame showed a change (a new picture, or a new size).
+    bool runFrame();
     void updateRunning();
     void updatePixelSize();
 
@@ -109,6 +118,7 @@ private:
     qreal m_pixelRatio = 1;
     bool m_running = false;
     bool m_quit = false;
+    bool m_woken = false;
     QImage m_picture;
 
     std::atomic<int> m_fps{60};

@@ -1,11 +1,14 @@
 #include "app/AppDelegate.h"
 
+#include "app/FennowPreferences.h"
+#include "app/FennowUpdater.h"
 #include "app/HomeWindow.h"
 #include "app/PetNotice.h"
 #include "app/PetView.h"
 #include "model/PetStore.h"
 #include "platform/desktop/FloatingPanel.h"
 #include "platform/desktop/Pointer.h"
+#include "platform/desktop/ScreenSleepWatcher.h"
 #include "platform/desktop/Screens.h"
 #include "platform/stage/SceneView.h"
 #include "scene/CompanionVisualSize.h"
@@ -85,6 +88,7 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
     env.screens = desktop::Screens::system();
     env.pointer = desktop::Pointer::system();
     env.scheduler = Scheduler::mainQueue();
+    env.screenSleep = std::make_shared<desktop::ScreenSleepWatcher>();
     env.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
     env.logo = QImage(QDir(FrameSources::resourceFolder()).filePath("FennowLogo.png"));
     return env;
@@ -151,6 +155,10 @@ void AppDelegate::launch() {
     if (!env_.logo.isNull()) {
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(env_.logo)));
     }
+    FennowPreferences& preferences = FennowPreferences::shared();
+    connect(&preferences, &FennowPreferences::preferencesChanged, this,
+            &AppDelegate::preferencesChanged);
+    FennowUpdater::shared().start();
     preloadLaunchFrames();
 
     // The panel lets clicks through until the tick sees the pointer over the pet.
@@ -195,6 +203,13 @@ void AppDelegate::launch() {
     connect(
         store_.get(), &PetStore::playRequests, this,
         [this](bool play) { play ? startPlay() : finishPlay(); }, Qt::DirectConnection);
+
+    // Nothing is drawn while the screens are dark.
+    if (env_.screenSleep) {
+        screensAsleep_ = env_.screenSleep->isAsleep();
+        connect(env_.screenSleep.get(), &desktop::ScreenSleepWatcher::asleepChanged, this,
+                [this](bool asleep) { asleep ? screensWillSleep() : screensDidWake(); });
+    }
 
     // Every change of the store re-renders the panel once, after the
     // operation that made it has returned.
@@ -245,10 +260,8 @@ void AppDelegate::launch() {
     }
 
     renderPet();
-    if (tray_) {
-        tray_->setVisible(settings.boolean(QStringLiteral("fennow.menuBar")).value_or(true));
-    }
-    if (!settings.boolean(QStringLiteral("fennow.startMinimized")).value_or(false)) {
+    preferencesChanged();
+    if (!preferences.startMinimized()) {
         openHome();
     }
 
@@ -267,6 +280,12 @@ void AppDelegate::launch() {
 
 void AppDelegate::reopen() {
     openHome();
+}
+
+void AppDelegate::preferencesChanged() {
+    if (tray_) {
+        tray_->setVisible(FennowPreferences::shared().menuBar());
+    }
 }
 
 // ------------------------------------------------------------ geometry
@@ -606,6 +625,14 @@ void AppDelegate::retitleToggle() {
 void AppDelegate::installMainMenu(QMenuBar* bar) {
     // The titles carry Alt-key mnemonics (Alt+F, Alt+E, Alt+P).
     QMenu* app = bar->addMenu(QStringLiteral("&Fennow"));
+    // Offered while the updater can check (not at all without a feed).
+    FennowUpdater& updater = FennowUpdater::shared();
+    QAction* checkItem = app->addAction(QStringLiteral("Check for Updates…"));
+    checkItem->setEnabled(updater.canCheck());
+    connect(checkItem, &QAction::triggered, &updater, &FennowUpdater::checkForUpdates);
+    connect(&updater, &FennowUpdater::changed, checkItem,
+            [checkItem, &updater] { checkItem->setEnabled(updater.canCheck()); });
+    app->addSeparator();
     QAction* quitItem = app->addAction(QStringLiteral("Quit Fennow"));
     quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitItem, &QAction::triggered, qApp, &QCoreApplication::quit);

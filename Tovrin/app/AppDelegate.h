@@ -30,6 +30,7 @@ class QWidget;
 namespace desktop {
 class FloatingPanel;
 class Pointer;
+class ScreenSleepWatcher;
 class Screens;
 } // namespace desktop
 
@@ -41,6 +42,9 @@ class Screens;
 // Positions of the panel are kept in desktop points with y up from the main
 // screen's bottom left (DesktopGeometry); the saved origin "anchorX",
 // "anchorY" is the resting panel's bottom-left corner in those points.
+//
+// Its preferences and update driver are FennowPreferences::shared() and
+// FennowUpdater::shared(); tests install their own there.
 //
 // The Home window's pages reach the care actions through shared(), which is
 // null until the entry point (or a test) sets a delegate. A test double
@@ -57,6 +61,8 @@ public:
         std::shared_ptr<desktop::Screens> screens;
         std::shared_ptr<desktop::Pointer> pointer;
         std::shared_ptr<Scheduler> scheduler;
+        // Tells when the screens go dark and wake; none: they count as awake.
+        std::shared_ptr<desktop::ScreenSleepWatcher> screenSleep;
         // Whether a tray hosts status icons; without one the pet's menu also
         // lives in the Home window's menu bar as "Pet".
         bool trayAvailable = false;
@@ -65,7 +71,8 @@ public:
         // Seconds of a monotonic clock (the pointer's pace); steady by default.
         std::function<double()> monotonic;
 
-        // The user's settings, wall clock, the system's screens, pointer and tray.
+        // The user's settings, wall clock, the system's screens, pointer,
+        // tray and screen power.
         static Environment standard();
     };
 
@@ -99,6 +106,9 @@ public:
     void launch();
     // Another launch asked for us: the Home window comes forward.
     void reopen();
+    // The preferences changed: the tray icon shows exactly while the
+    // "show the status icon" choice is on.
+    void preferencesChanged();
 
     // --- the Home page's Treats, Water, Play and Pet buttons
     virtual void homeTreats();

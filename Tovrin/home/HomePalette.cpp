@@ -1,6 +1,6 @@
 #include "home/HomePalette.h"
 
-#include "home/HomeAppearance.h"
+#include "platform/desktop/Appearance.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -63,7 +63,7 @@ HomePalette::Scheme HomePalette::scheme(const QWidget* widget) {
 }
 
 HomePalette::Scheme HomePalette::appearance() {
-    return HomeAppearance::shared().isDark() ? Scheme::dark : Scheme::light;
+    return desktop::Appearance::shared().isDark() ? Scheme::dark : Scheme::light;
 }
 
 QPalette HomePalette::palette(Scheme scheme) {
@@ -100,11 +100,12 @@ QPalette HomePalette::palette(Scheme scheme) {
 void HomePalette::followAppearance(QWidget* root) {
     root->setPalette(palette(appearance()));
     QPointer<QWidget> guarded(root);
-    QObject::connect(&HomeAppearance::shared(), &HomeAppearance::changed, root, [guarded] {
-        if (guarded) {
-            guarded->setPalette(palette(appearance()));
-        }
-    });
+    QObject::connect(&desktop::Appearance::shared(), &desktop::Appearance::changed, root,
+                     [guarded] {
+                         if (guarded) {
+                             guarded->setPalette(palette(appearance()));
+                         }
+                     });
 }
 
 void HomePalette::force(QWidget* subtree, Scheme scheme) {

@@ -39,7 +39,8 @@ public:
 
     // The scheme a widget is drawn in.
     static Scheme scheme(const QWidget* widget);
-    // The desktop's appearance now.
+    // The desktop's appearance now (the portal's colour scheme, else the
+    // application palette's lightness).
     static Scheme appearance();
 
     // The palette a subtree in this scheme carries: Window is the page

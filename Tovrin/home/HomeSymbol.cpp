@@ -1,5 +1,7 @@
 #include "home/HomeSymbol.h"
 
+#include "platform/desktop/Symbols.h"
+
 #include <QPainter>
 
 HomeSymbol::HomeSymbol(const QString& name, int pixelSize, QWidget* parent)
@@ -29,8 +31,13 @@ void HomeSymbol::paintEvent(QPaintEvent*) {
     paint(painter, rect(), name_, pixelSize_, color_.value_or(palette().color(foregroundRole())));
 }
 
-bool HomeSymbol::exists(const QString&) {
-    return false;
+bool HomeSymbol::exists(const QString& name) {
+    return desktop::Symbols::find(name) != nullptr;
 }
 
-void HomeSymbol::paint(QPainter&, const QRectF&, const QString&, int, const QColor&) {}
+void HomeSymbol::paint(QPainter& painter, const QRectF& rect, const QString& name, int pixelSize,
+                       const QColor& color) {
+    QRectF square(0, 0, pixelSize, pixelSize);
+    square.moveCenter(rect.center());
+    desktop::Symbols::paint(painter, square, name, color);
+}

@@ -1,5 +1,6 @@
 #include "home/HomeView.h"
 
+#include "app/FennowSettingsView.h"
 #include "home/AdoptPage.h"
 #include "home/AdoptionAlert.h"
 #include "home/HomeFont.h"
@@ -14,6 +15,7 @@
 #include "home/PantryPage.h"
 #include "home/PetPage.h"
 #include "home/PuppyRoom.h"
+#include "home/PuppyStudio.h"
 #include "home/ShopPage.h"
 #include "home/StorageNoticeBanner.h"
 #include "model/PetStore.h"
@@ -272,16 +274,21 @@ QWidget* HomeView::makePage(HomePage page) {
     case HomePage::memories:
         return new MemoriesPage(*this);
     case HomePage::studio:
+        return new PuppyStudio();
     case HomePage::settings:
         break;
     }
-    auto* empty = new QWidget();
-    empty->setObjectName(page == HomePage::studio ? QStringLiteral("studioPage")
-                                                  : QStringLiteral("settingsPage"));
-    return empty;
+    return new FennowSettingsView(store_);
 }
 
 void HomeView::showCurrentPage() {
+    // The Puppy studio starts anew at each visit; leaving it ends its preview.
+    if (page_ != HomePage::studio) {
+        if (QWidget* studio = pages_.take(int(HomePage::studio))) {
+            studio->hide();
+            studio->deleteLater();
+        }
+    }
     for (auto it = pages_.begin(); it != pages_.end(); ++it) {
         if (it.key() != int(page_)) {
             it.value()->hide();

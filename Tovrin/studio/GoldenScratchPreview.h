@@ -19,5 +19,6 @@ public:
             scene->replay(startTime);
             coordinator.replay = replay;
         }
+        followScene(*scene);
     }
 };

@@ -38,10 +38,17 @@ public:
             scene->replay();
             coordinator.replay = replay;
         }
+        followScene(*scene);
     }
 
     // The scene the view presents, when it is the player's.
     ClipScene* clipScene() const { return dynamic_cast<ClipScene*>(sceneView()->scene().get()); }
 
     Coordinator coordinator = makePreviewCoordinator<std::monostate>();
+
+protected:
+    // A paused scene shows one frame until it plays again, so its view runs
+    // no frames meanwhile (clicks still reach the scene); the scene starts
+    // its clock afresh when they resume.
+    void followScene(const ClipScene& scene) { sceneView()->setPaused(!scene.playing); }
 };

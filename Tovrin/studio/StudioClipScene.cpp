@@ -22,6 +22,10 @@ void StudioClipScene::replayFrom(double start) {
     show(start);
 }
 
+void StudioClipScene::framesWillResume() {
+    previous.reset();
+}
+
 void StudioClipScene::update(double currentTime) {
     if (playing && previous) {
         elapsed = std::min(elapsed + StudioTiming::clockStep(currentTime, previous) * stepScale(),

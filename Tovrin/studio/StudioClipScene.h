@@ -28,6 +28,9 @@ public:
     virtual void replay();
     // The per-frame callback with the frame's timestamp in seconds.
     void update(double currentTime) override;
+    // After frames stopped (paused, hidden, scrolled away) the next frame
+    // starts the clock afresh: the clip goes on where it stood.
+    void framesWillResume() override;
 
     // Written by previews and checks; false means paused.
     bool playing = true;

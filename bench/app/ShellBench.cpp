@@ -12,10 +12,12 @@
 // writes a home with that pet into DIR (to try the app by hand: HOME, XDG_CONFIG_HOME and
 // XDG_RUNTIME_DIR under it).
 #include "app/AppDelegate.h"
+#include "app/FennowPreferences.h"
 #include "app/PetView.h"
 #include "model/HouseholdCodec.h"
 #include "model/PetStore.h"
 #include "model/QSettingsStore.h"
+#include "platform/desktop/AutostartLoginItem.h"
 #include "platform/desktop/FloatingPanel.h"
 #include "platform/desktop/ProcessMemory.h"
 #include "platform/media/MappedMovie.h"
@@ -246,10 +248,27 @@ AppDelegate::Environment environmentFor(const Home& home) {
     return env;
 }
 
+// The in-process delegate's preferences: the home's settings, its login item
+// in the home's configuration folder.
+class HomePreferences {
+public:
+    HomePreferences(const Home& home, const AppDelegate::Environment& env)
+        : preferences_(env.store.settings, std::make_shared<desktop::AutostartLoginItem>(
+                                               fennowPath(), home.path("config"))) {
+        FennowPreferences::setShared(&preferences_);
+    }
+    ~HomePreferences() { FennowPreferences::setShared(nullptr); }
+
+private:
+    FennowPreferences preferences_;
+};
+
 // The hidden pet: the real delegate in this process, hidden from its menu.
 CpuFigure idleHiddenInProcess(int seconds, int* frames) {
     Home home(QStringLiteral("golden"));
-    AppDelegate delegate(environmentFor(home), [](PetStore&) { return new QLabel; });
+    const AppDelegate::Environment env = environmentFor(home);
+    HomePreferences preferences(home, env);
+    AppDelegate delegate(env, [](PetStore&) { return new QLabel; });
     AppDelegate::setShared(&delegate);
     delegate.launch();
     wait(3000);
@@ -295,6 +314,7 @@ int memoryRun(const QString& breed, int hour, bool actionsFirst) {
     AppDelegate::Environment env = environmentFor(home);
     Instant simulated = Instant::fromDateTime(QDateTime::currentDateTimeUtc());
     env.store.clock = [&simulated] { return simulated; };
+    HomePreferences preferences(home, env);
     AppDelegate delegate(env, [](PetStore&) { return new QLabel; });
     AppDelegate::setShared(&delegate);
     delegate.launch();
@@ -383,6 +403,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_shell: needs an X display (run it under xvfb-run)\n");
         return 1;
+    }
+    // What the in-process delegate keeps besides its home (the update
+    // driver's settings and cache) stays out of the user's folders.
+    QTemporaryDir userFolders;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"}) {
+        qputenv(name, QDir(userFolders.path()).filePath(QString::fromLatin1(name)).toLocal8Bit());
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     desktop::ProcessMemory::returnLargeBlocksToTheSystem(); // as fennow's main

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
 
 #include <cmath>
 
@@ -157,6 +158,42 @@ TEST_F(LaunchTest, TheMainMenusQuitDoesNotSaveTheOrigin) {
         }
     }
     EXPECT_EQ(savedAnchor(), saved);
+}
+
+TEST_F(LaunchTest, TheTrayIconFollowsTheMenuBarPreference) {
+    savePuppy();
+    settings->setBoolean(FennowPreferences::menuBarKey, false);
+    logo = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
+    logo.fill(Qt::darkYellow);
+    AppDelegate& app = launch(true, true);
+    ASSERT_TRUE(app.trayIcon());
+    EXPECT_FALSE(app.trayIcon()->isVisible()) << "made, but not shown";
+    preferences->setMenuBar(true);
+    EXPECT_TRUE(app.trayIcon()->isVisible());
+    preferences->setMenuBar(false);
+    EXPECT_FALSE(app.trayIcon()->isVisible());
+}
+
+TEST_F(LaunchTest, TheUpdaterStartsOnceAndChecksFromTheMainMenu) {
+    savePuppy();
+    AppDelegate& app = launch(false);
+    EXPECT_EQ(updates->calls, QStringList{"start"});
+    QAction* check = nullptr;
+    QStringList titles;
+    for (QAction* item : app.homeWindow()->menuBar()->actions().front()->menu()->actions()) {
+        titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        if (item->text() == QStringLiteral("Check for Updates…")) {
+            check = item;
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"Check for Updates…", "-", "Quit Fennow"}));
+    ASSERT_TRUE(check);
+    EXPECT_FALSE(check->isEnabled()) << "nothing to check with yet";
+    updates->setCanCheck(true);
+    settle();
+    EXPECT_TRUE(check->isEnabled());
+    check->trigger();
+    EXPECT_EQ(updates->calls, (QStringList{"start", "check"}));
 }
 
 TEST_F(LaunchTest, EditCommandsActOnTheFocusedField) {

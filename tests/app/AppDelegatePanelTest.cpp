@@ -182,12 +182,12 @@ TEST_F(PanelTest, TheRendererRunsOnlyWhileThereIsSomethingToSee) {
         if (c.hidden) {
             delegate->toggle();
         }
-        delegate->screensWillSleep();
+        emit screenSleep->asleepChanged(true);
         EXPECT_TRUE(delegate->pet()->isPaused()) << c.name;
         c.meanwhile(*delegate);
         settle();
         EXPECT_TRUE(delegate->pet()->isPaused()) << c.name << ": nothing draws while screens sleep";
-        delegate->screensDidWake();
+        emit screenSleep->asleepChanged(false);
         const bool shown = c.companion && !delegate->isHidden();
         EXPECT_EQ(delegate->pet()->isPaused(), !shown) << c.name;
         EXPECT_EQ(delegate->pet()->renderer()->isRunningFrames(), shown) << c.name;

@@ -28,6 +28,9 @@ TEST_F(TickTest, ClicksPassThroughExceptOverThePetOrDuringAGesture) {
         if (s.gesture) {
             app.pet()->onDragState(*s.gesture);
         }
+        // Each step a moment later, so no earlier, farther pointer has put
+        // off the next look (frames during launch may have ticked already).
+        seconds += 1;
         pointer->now = {s.at, s.buttonDown};
         app.tick();
         EXPECT_EQ(app.panel()->isClickThrough(), s.clickThrough) << s.name;
@@ -42,6 +45,7 @@ TEST_F(TickTest, AFarPointerIsAskedAgainOnlyWhenItCouldHaveArrived) {
     const QRect panel = app.panel()->geometry();
     // 1000 points left of the panel: a quarter second before it could be there.
     pointer->now = {QPoint(panel.left() - 1000, panel.center().y()), false};
+    seconds += 1; // past any pause a tick during launch left
     app.tick();
     const int asked = pointer->asked;
     seconds += 0.1;

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/FennowPreferences.h"
+#include "app/FennowUpdater.h"
 #include "app/PetView.h"
 #include "model/HouseholdCodec.h"
 #include "platform/desktop/FloatingPanel.h"
 #include "platform/desktop/Pointer.h"
+#include "platform/desktop/ScreenSleepWatcher.h"
 #include "platform/desktop/Screens.h"
 
 #include "../model/StoreFixture.h"
 #include "../scene/ClipFixtures.h"
+#include "FakeLoginItems.h"
+#include "FakeUpdateFramework.h"
 #include "ManualScheduler.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -38,11 +44,20 @@ public:
 };
 
 // A delegate on made-up surroundings: settings in memory, a clock, screens,
-// pointer and scheduler the test moves, no tray.
+// pointer, screen power and scheduler the test moves, no tray unless asked,
+// its own preferences (a fake login item) and update driver (a fake framework).
 class ShellTest : public ::testing::Test, public StoreFixture {
 protected:
-    void SetUp() override { clipfixtures::useClipFixtures(); }
-    void TearDown() override { delegate.reset(); }
+    void SetUp() override {
+        clipfixtures::useClipFixtures();
+        updater = std::make_unique<FennowUpdater>(updates, settings);
+        FennowUpdater::setShared(updater.get());
+    }
+    void TearDown() override {
+        delegate.reset();
+        FennowPreferences::setShared(nullptr);
+        FennowUpdater::setShared(nullptr);
+    }
 
     void saveHousehold(const Household& household) {
         settings->setData(PetStore::householdKey, *HouseholdCodec::encode(household));
@@ -51,14 +66,21 @@ protected:
         saveHousehold(householdWith(makeCompanion(clockNow - 3 * kDay, breed)));
     }
 
-    AppDelegate& launch(bool startMinimized = true) {
-        settings->setBoolean(QStringLiteral("fennow.startMinimized"), startMinimized);
+    AppDelegate& launch(bool startMinimized = true, bool tray = false) {
+        settings->setBoolean(FennowPreferences::startMinimizedKey, startMinimized);
+        // Preferences read the settings when made, as at a real launch.
+        auto fresh = std::make_unique<FennowPreferences>(settings, loginItems);
+        FennowPreferences::setShared(fresh.get());
+        delegate.reset();
+        preferences = std::move(fresh);
         AppDelegate::Environment env;
         env.store = environment();
         env.screens = screens;
         env.pointer = pointer;
         env.scheduler = scheduler;
-        env.trayAvailable = false;
+        env.screenSleep = screenSleep;
+        env.trayAvailable = tray;
+        env.logo = logo;
         env.monotonic = [this] { return seconds; };
         delegate = std::make_unique<AppDelegate>(env, [this](PetStore&) {
             ++homeViewsMade;
@@ -92,6 +114,15 @@ protected:
     std::shared_ptr<FakeScreens> screens = std::make_shared<FakeScreens>();
     std::shared_ptr<FakePointer> pointer = std::make_shared<FakePointer>();
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+    // On no bus: the test sends its signal.
+    std::shared_ptr<desktop::ScreenSleepWatcher> screenSleep =
+        std::make_shared<desktop::ScreenSleepWatcher>(QDBusConnection(QStringLiteral("none")),
+                                                      QDBusConnection(QStringLiteral("none")));
+    std::shared_ptr<FakeLoginItems> loginItems = std::make_shared<FakeLoginItems>();
+    std::shared_ptr<FakeUpdateFramework> updates = std::make_shared<FakeUpdateFramework>();
+    std::unique_ptr<FennowPreferences> preferences;
+    std::unique_ptr<FennowUpdater> updater;
+    QImage logo; // none unless the test draws one
     std::unique_ptr<AppDelegate> delegate;
     int homeViewsMade = 0;
     double seconds = 100; // the monotonic clock the shell paces the pointer by

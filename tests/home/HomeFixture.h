@@ -1,7 +1,12 @@
 #pragma once
 
 #include "../model/StoreFixture.h"
+#include "app/FennowPreferences.h"
+#include "app/FennowUpdater.h"
+#include "app/update/UpdateFramework.h"
 #include "home/HomeView.h"
+#include "platform/desktop/Appearance.h"
+#include "platform/desktop/LoginItemService.h"
 #include "scene/FrameSources.h"
 
 #include <QAbstractButton>
@@ -11,16 +16,55 @@
 
 #include <memory>
 
+// The appearance the Home window follows in tests: no portal can be reached,
+// so the application palette's lightness decides, whatever session the tests
+// run in.
+inline desktop::Appearance& paletteAppearance() {
+    static auto* appearance = new desktop::Appearance(QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/home-tests"), QStringLiteral("home-tests-no-bus")));
+    return *appearance;
+}
+
+// The Settings page's owners, kept off the user's own settings, login items
+// and update service.
+class NoLoginItems : public desktop::LoginItemService {
+public:
+    Status status() const override { return Status::notRegistered; }
+    Failure registerItem() override { return {}; }
+    Failure unregisterItem() override { return {}; }
+};
+class NoUpdates : public UpdateFramework {
+public:
+    bool canCheckForUpdates() const override { return false; }
+    bool automaticallyChecksForUpdates() const override { return false; }
+    void setAutomaticallyChecksForUpdates(bool) override {}
+    bool automaticallyDownloadsUpdates() const override { return false; }
+    void setAutomaticallyDownloadsUpdates(bool) override {}
+    void startUpdater() override {}
+    void checkForUpdates() override {}
+};
+inline void keepSettingsInMemory() {
+    static auto settings = std::make_shared<MemorySettingsStore>();
+    static FennowPreferences preferences(settings, std::make_shared<NoLoginItems>());
+    static FennowUpdater updater(std::make_shared<NoUpdates>(), settings);
+    FennowPreferences::setShared(&preferences);
+    FennowUpdater::setShared(&updater);
+}
+
 // A Home window on an in-memory store with a clock moved by hand, a fixed
 // user name and the test build's resources.
 struct HomeFixture : StoreFixture {
     std::unique_ptr<PetStore> store;
     std::unique_ptr<HomeView> view;
     QString fullName = QStringLiteral("Ada Lovelace");
+    // The appearance the next fixtures' windows follow; none: the palette's.
+    static inline desktop::Appearance* appearance = nullptr;
 
     explicit HomeFixture(std::optional<Household> household = Household(),
                          std::optional<bool> development = {}) {
         FrameSources::setResourceFolder(QStringLiteral(TOVRIN_TEST_RESOURCE_DIR));
+        desktop::Appearance::setShared(appearance ? appearance : &paletteAppearance());
+        keepSettingsInMemory();
         rebuild(std::move(household), false, development);
     }
     ~HomeFixture() { view.reset(); }

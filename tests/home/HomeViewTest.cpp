@@ -1,10 +1,12 @@
 // The Home window's frame: sidebar, router, title bar, banner, toast, alert.
 #include "HomeFixture.h"
 
+#include "app/FennowSettingsView.h"
 #include "home/AdoptionAlert.h"
 #include "home/HomePalette.h"
 #include "home/MessageToast.h"
 #include "home/PuppyRoom.h"
+#include "home/PuppyStudio.h"
 #include "home/RoomPictures.h"
 #include "home/SidebarRow.h"
 #include "home/StorageNoticeBanner.h"
@@ -133,6 +135,26 @@ TEST(HomeViewTest, TheStorageBannerStandsAboveEveryPageButHome) {
     EXPECT_FALSE(f.store->companion());
 }
 
+TEST(HomeViewTest, ThePuppyStudioStartsAnewAtEachVisit) {
+    HomeFixture f(householdWithPet(adopted));
+    f.view->show();
+    f.view->showPage(HomePage::studio);
+    QPointer<PuppyStudio> first = qobject_cast<PuppyStudio*>(f.view->pageContent(HomePage::studio));
+    ASSERT_TRUE(first);
+    first->select(StudioAnimation::petting);
+    f.view->showPage(HomePage::kitchen);
+    EXPECT_EQ(f.view->pageContent(HomePage::studio), nullptr);
+    f.view->showPage(HomePage::studio);
+    auto* second = qobject_cast<PuppyStudio*>(f.view->pageContent(HomePage::studio));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->selection(), StudioAnimation::idle);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    // Settings is the shell's page.
+    f.view->showPage(HomePage::settings);
+    EXPECT_NE(qobject_cast<FennowSettingsView*>(f.view->pageContent(HomePage::settings)), nullptr);
+}
+
 TEST(HomeViewTest, AlertTextsNameTheCompanionAndTheKind) {
     struct Row {
         std::optional<QString> companion;
@@ -213,12 +235,13 @@ struct PaletteSwitch {
     void set(bool dark) {
         QPalette palette = saved;
         palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
         QApplication::setPalette(palette);
     }
     ~PaletteSwitch() { QApplication::setPalette(saved); }
 };
 
-TEST(HomeAppearanceTest, ALiveSwitchChangesGreysAndRoomButNotTheDarkParts) {
+TEST(HomeAppearanceTest, WithoutAPortalThePaletteIsFollowedLive) {
     PaletteSwitch appearance;
     appearance.set(false);
     HomeFixture f(householdWithPet(adopted, "tabby", "Doodle"));

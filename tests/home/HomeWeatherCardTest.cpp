@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +23,7 @@ protected:
     void SetUp() override {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         ASSERT_TRUE(server.isListening());
+        network.setProxy(QNetworkProxy::NoProxy); // the loopback server, never a proxy
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 

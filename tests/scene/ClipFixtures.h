@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace clipfixtures {
 
 // Colours of the stand-in pictures: every idle frame is idleColour, every
@@ -145,29 +147,33 @@ inline bool buildFixtures(const QString& root, QString* error) {
                                             plain(QSize(33, 22), idleColour()), error);
 }
 
-// The fixture folder, built on first use (atomically, so parallel test
-// processes never see a half-built one).
-inline QString fixtureFolder() {
-    static const QString folder = [] {
-        const QString base = QStringLiteral(TOVRIN_TEST_RESOURCE_DIR "/../test-fixtures");
-        const QString done = base + "/clips-v1";
-        if (QFile::exists(done + "/complete")) {
-            return QDir::cleanPath(done);
-        }
-        const QString staging =
-            base + "/staging-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QString error;
-        if (!QDir().mkpath(staging) || !buildFixtures(staging, &error)) {
-            ADD_FAILURE() << "cannot build the clip fixtures: " << qPrintable(error);
-        }
-        QFile marker(staging + "/complete");
-        marker.open(QIODevice::WriteOnly);
-        marker.close();
-        if (!QDir().rename(staging, done)) {
-            QDir(staging).removeRecursively(); // another process got there first
-        }
+// A fixture folder of the build tree named `name`, built by `build` on first
+// use (atomically, so parallel test processes never see a half-built one).
+inline QString builtFixtureFolder(const QString& name,
+                                  const std::function<bool(const QString&, QString*)>& build) {
+    const QString base = QStringLiteral(TOVRIN_TEST_RESOURCE_DIR "/../test-fixtures");
+    const QString done = base + "/" + name;
+    if (QFile::exists(done + "/complete")) {
         return QDir::cleanPath(done);
-    }();
+    }
+    const QString staging = base + "/staging-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString error;
+    if (!QDir().mkpath(staging) || !build(staging, &error)) {
+        ADD_FAILURE() << "cannot build the fixtures " << qPrintable(name) << ": "
+                      << qPrintable(error);
+    }
+    QFile marker(staging + "/complete");
+    marker.open(QIODevice::WriteOnly);
+    marker.close();
+    if (!QDir().rename(staging, done)) {
+        QDir(staging).removeRecursively(); // another process got there first
+    }
+    return QDir::cleanPath(done);
+}
+
+// The clip fixture folder.
+inline QString fixtureFolder() {
+    static const QString folder = builtFixtureFolder(QStringLiteral("clips-v1"), buildFixtures);
     return folder;
 }
 

@@ -32,9 +32,11 @@ TEST_F(PreviewsTest, TheFirstApplyReplaysAndPlayingAloneNeverRestarts) {
     scene->elapsed = 1.5;
     preview.apply(false, 0);
     EXPECT_FALSE(scene->playing);
+    EXPECT_TRUE(preview.sceneView()->isPaused()); // a paused clip runs no frames
     EXPECT_EQ(scene->elapsed, 1.5);
     preview.apply(true, 0);
     EXPECT_TRUE(scene->playing);
+    EXPECT_FALSE(preview.sceneView()->isPaused());
     EXPECT_EQ(scene->elapsed, 1.5);
 
     // Replay while paused: the page sends playing true with the new counter.

@@ -129,28 +129,18 @@ inline QImage restBlink() {
 // The scene tests' clip fixtures with the rest loop's two pictures beside
 // them, built once (atomically) and pointed at.
 inline void useStudioFixtures() {
-    static const QString folder = [] {
-        const QString base = QStringLiteral(TOVRIN_TEST_RESOURCE_DIR "/../test-fixtures");
-        const QString done = base + "/studio-v1";
-        if (QFile::exists(done + "/complete")) {
-            return QDir::cleanPath(done);
-        }
-        const QString staging =
-            base + "/staging-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QString error;
-        if (!QDir().mkpath(staging) || !clipfixtures::buildFixtures(staging, &error) ||
-            !restMaster().save(staging + "/GoldenRestMaster.png") ||
-            !restBlink().save(staging + "/GoldenRestBlink.png")) {
-            ADD_FAILURE() << "cannot build the studio fixtures: " << qPrintable(error);
-        }
-        QFile marker(staging + "/complete");
-        marker.open(QIODevice::WriteOnly);
-        marker.close();
-        if (!QDir().rename(staging, done)) {
-            QDir(staging).removeRecursively(); // another process got there first
-        }
-        return QDir::cleanPath(done);
-    }();
+    static const QString folder = clipfixtures::builtFixtureFolder(
+        QStringLiteral("studio-v1"), [](const QString& root, QString* error) {
+            if (!clipfixtures::buildFixtures(root, error)) {
+                return false;
+            }
+            if (!restMaster().save(root + "/GoldenRestMaster.png") ||
+                !restBlink().save(root + "/GoldenRestBlink.png")) {
+                *error = "cannot write the rest pictures";
+                return false;
+            }
+            return true;
+        });
     FrameSources::setResourceFolder(folder);
 }
 

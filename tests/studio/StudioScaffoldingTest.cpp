@@ -102,6 +102,17 @@ TEST(StudioClipSceneTest, PausingHoldsTheClipAndResumingMeasuresFromTheLastPause
     EXPECT_NEAR(scene.elapsed, 0.09, 1e-9);
 }
 
+TEST(StudioClipSceneTest, FramesThatResumeAfterAStopStartTheClockAfresh) {
+    RecordingScene scene;
+    scene.update(1);
+    scene.update(1.05);
+    scene.framesWillResume(); // the view was hidden for a minute
+    scene.update(61);
+    EXPECT_NEAR(scene.elapsed, 0.05, 1e-12);
+    scene.update(61.02);
+    EXPECT_NEAR(scene.elapsed, 0.07, 1e-12);
+}
+
 TEST(StudioClipSceneTest, ReplayWhilePausedRestartsAndPlays) {
     RecordingScene scene;
     scene.update(1);

@@ -87,7 +87,10 @@ QPainterPath earShape() {
 }
 // Rooted at the origin in a fur tuft; the tail rises behind the rump.
 QPainterPath tailShape() {
-    return Puppet::tapered(QPointF(0, 0), QPointF(14, 26), QPointF(46, 48), 34, 14);
+    // A round root: drawn this large, the taper's own end shows its corners.
+    return Puppet::tapered(QPointF(0, 0), QPointF(14, 26), QPointF(46, 48), 34, 14)
+        .united(ellipse(QPointF(0, 0), 17, 17))
+        .simplified();
 }
 QPainterPath legShape() {
     QPainterPath leg;

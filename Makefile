@@ -37,9 +37,11 @@ bench:
 	@./scripts/install-deps.sh --bench
 	cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-release -j $(JOBS)
-	@# The shell's bench draws on a real X server: it gets an Xvfb of its own.
+	@# The shell's and the Home window's benches draw on a real X server: each
+	@# gets an Xvfb of its own.
 	@for b in build-release/bin/bench_*; do echo "== $$b"; \
-	  if [ "$$(basename $$b)" = bench_shell ]; then \
+	  if [ "$$(basename $$b)" = bench_shell ] || [ "$$(basename $$b)" = bench_home ] || \
+	     [ "$$(basename $$b)" = bench_home_parts ]; then \
 	    xvfb-run -a -s "-screen 0 1280x800x24" taskset -c 0 $$b; \
 	  else \
 	    QT_QPA_PLATFORM=offscreen taskset -c 0 $$b; \

@@ -7,6 +7,7 @@
 #include "PuppyClips.h"
 #include "Scenery.h"
 #include "StudioArt.h"
+#include "WalkFlows.h"
 #include "WorkPool.h"
 
 #include "platform/media/MovWriter.h"
@@ -243,6 +244,14 @@ bool ArtGenerator::run() {
             return writeFlows(int(k), idleSmall, actionSmall, e);
         });
     }
+    jobs.push_back([this](QString* e) {
+        return WalkFlows::write(
+            out_,
+            [this](const QImage& img, const QString& file, QString* err) {
+                return savePicture(img, file, err);
+            },
+            e);
+    });
     for (const StudioArt::Picture& pic : StudioArt::all()) {
         jobs.push_back([this, &pic](QString* e) { return savePicture(pic.draw(), pic.file, e); });
     }

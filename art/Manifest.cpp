@@ -46,6 +46,11 @@ const std::vector<Manifest::Entry>& Manifest::entries() {
               "GoldenPuppyStretch.png", "GoldenPuppyGreeting.png"}) {
             e.push_back({sheet, T::Picture, 1, 1024, 1536, 1536});
         }
+        e.push_back({"GoldenPuppyWalkParts.png", T::Picture, 1, 1400, 820, 820});
+        for (const char* walk :
+             {"GoldenPuppyWalk.png", "GoldenWalkFlowForward.png", "GoldenWalkFlowBackward.png"}) {
+            e.push_back({walk, T::Picture, 1, 1536, 768, 768});
+        }
         e.push_back({"GoldenPuppyLayers-collar.png", T::Picture, 1, 1600, 1000, 1000});
         e.push_back({"Rooms/puppy-avatar.png", T::Picture, 1, 92, 92, 92});
         e.push_back({"Rooms/kitten-avatar.png", T::Picture, 1, 92, 92, 92});

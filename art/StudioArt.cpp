@@ -3,6 +3,7 @@
 #include "IdleSheets.h"
 #include "PortraitLayers.h"
 #include "RestStills.h"
+#include "WalkArt.h"
 
 const std::vector<StudioArt::Picture>& StudioArt::all() {
     static const std::vector<Picture> list = {
@@ -13,6 +14,7 @@ const std::vector<StudioArt::Picture>& StudioArt::all() {
         {"GoldenPuppyScratch.png", IdleSheets::scratch},
         {"GoldenPuppyStretch.png", IdleSheets::stretch},
         {"GoldenPuppyGreeting.png", IdleSheets::greeting},
+        {"GoldenPuppyWalkParts.png", WalkArt::parts},
         {"GoldenPuppyLayers-collar.png", PortraitLayers::picture},
     };
     return list;

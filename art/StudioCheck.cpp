@@ -5,11 +5,15 @@
 #include "PetStyle.h"
 #include "PortraitLayers.h"
 #include "RestStills.h"
+#include "WalkArt.h"
+#include "WalkFlows.h"
 #include "WorkPool.h"
 
+#include "studio/cutting/FlowAtlas.h"
 #include "studio/cutting/FrameAlignment.h"
 #include "studio/cutting/GreetingTrim.h"
 #include "studio/cutting/LayerHalves.h"
+#include "studio/cutting/PartsSegmentation.h"
 #include "studio/cutting/SheetCells.h"
 
 #include <QDir>
@@ -662,9 +666,8 @@ QStringList StudioCheck::checkSeated(const QImage& sheetPicture, QImage* review)
     for (size_t i = 0; i + 1 < cells.size() - 1; ++i) {
         step = std::max(step, placedDifference(sheet, cells[i + 1], {}, sheet, cells[i], {}));
     }
-    const double seam =
-        std::max(placedDifference(sheet, cells[23], {}, sheet, cells[0], {}),
-                 placedDifference(sheet, cells[23], {}, sheet, cells[22], {}));
+    const double seam = std::max(placedDifference(sheet, cells[23], {}, sheet, cells[0], {}),
+                                 placedDifference(sheet, cells[23], {}, sheet, cells[22], {}));
     if (seam > 1.5 * step) {
         fails << QString("loop seam 23 -> 0 differs by %1").arg(seam);
     }
@@ -873,6 +876,247 @@ QStringList StudioCheck::checkGreeting(const QImage& sheetPicture, QImage* revie
     return fails;
 }
 
+QStringList StudioCheck::checkWalkParts(const QImage& sheetPicture, QImage* review) {
+    const QImage sheet = sheetPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QStringList fails;
+    // Exactly eight regions large enough to be parts, nothing in between, apart.
+    const std::vector<PartsSegmentation::Region> all = PartsSegmentation::regions(sheet);
+    std::vector<QRect> big;
+    for (const auto& r : all) {
+        if (r.pixels >= 5000) {
+            big.push_back(r.box);
+        } else if (r.pixels > PartsSegmentation::kSmallest) {
+            fails << QString("a region of %1 pixels at (%2, %3) is neither a part nor a speck")
+                         .arg(r.pixels)
+                         .arg(r.box.x())
+                         .arg(r.box.y());
+        }
+    }
+    if (big.size() != size_t(PartsSegmentation::kPartCount)) {
+        fails << QString("%1 regions of 5000 pixels or more, 8 expected").arg(big.size());
+    }
+    for (size_t i = 0; i < big.size(); ++i) {
+        for (size_t j = i + 1; j < big.size(); ++j) {
+            const int gapX =
+                std::max(big[j].left() - big[i].right(), big[i].left() - big[j].right()) - 1;
+            const int gapY =
+                std::max(big[j].top() - big[i].bottom(), big[i].top() - big[j].bottom()) - 1;
+            if (std::max(gapX, gapY) < 3) {
+                fails << QString("parts at (%1, %2) and (%3, %4) are less than 3 pixels apart")
+                             .arg(big[i].x())
+                             .arg(big[i].y())
+                             .arg(big[j].x())
+                             .arg(big[j].y());
+            }
+        }
+    }
+    const PartsSegmentation::Result cut = PartsSegmentation::cut(sheet);
+    const auto& layout = WalkArt::layout();
+    std::vector<QPoint> bad;
+    if (cut.parts.size() == size_t(WalkArt::PartCount)) {
+        for (int i = 0; i < WalkArt::PartCount; ++i) {
+            const QImage& part = cut.parts[size_t(i)];
+            const QRect box = cut.kept[size_t(i)].box;
+            const QSizeF sprite = layout[size_t(i)].sprite;
+            // In sheet order, where the layout put it.
+            if (!layout[size_t(i)].box.toAlignedRect().adjusted(-2, -2, 2, 2).contains(box)) {
+                fails << QString("part %1 sorts out of its place (%2, %3, %4 x %5)")
+                             .arg(i)
+                             .arg(box.x())
+                             .arg(box.y())
+                             .arg(box.width())
+                             .arg(box.height());
+            }
+            const bool leg = i == WalkArt::Leg || i == WalkArt::SpareLeg;
+            const double aspect = double(part.width()) / part.height();
+            const double want = sprite.width() / sprite.height();
+            if (leg ? part.height() < 1.5 * part.width() : std::abs(aspect / want - 1) > 0.03) {
+                fails << QString("part %1 is %2 x %3 pixels, not shaped as its %4 x %5 sprite")
+                             .arg(i)
+                             .arg(part.width())
+                             .arg(part.height())
+                             .arg(sprite.width())
+                             .arg(sprite.height());
+            }
+            if (part.width() < 3 * sprite.width() || part.height() < 3 * sprite.height()) {
+                fails << QString("part %1 has less than 3 pixels a point").arg(i);
+            }
+        }
+        // The rig cuts its knee patches from the leg and the rump patch from the torso:
+        // both must be solid fur.
+        auto solid = [&](int index, QRectF square, const char* what) {
+            const QImage& part = cut.parts[size_t(index)];
+            const QRect r = square.toAlignedRect().intersected(part.rect());
+            int holes = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    if (qAlpha(part.pixel(x, y)) < 250) {
+                        ++holes;
+                        bad.push_back(cut.kept[size_t(index)].box.topLeft() + QPoint(x, y));
+                    }
+                }
+            }
+            if (holes > 0 || r != square.toAlignedRect()) {
+                fails << QString("the %1 square is not solid (%2 pixels)").arg(what).arg(holes);
+            }
+        };
+        const QImage& leg = cut.parts[WalkArt::Leg];
+        const QImage& torso = cut.parts[WalkArt::Torso];
+        solid(WalkArt::Leg,
+              QRectF(0.2 * leg.width(), 0.32 * leg.height(), 0.6 * leg.width(), 0.6 * leg.width()),
+              "knee");
+        solid(WalkArt::Torso,
+              QRectF(0.55 * torso.width(), 0.25 * torso.height(), 0.42 * torso.height(),
+                     0.42 * torso.height()),
+              "rump");
+        // The tail turns about its root, the paw meets the leg: both anchors on the part.
+        auto anchored = [&](int index, QPointF anchor, const char* what) {
+            const QImage& part = cut.parts[size_t(index)];
+            const QPoint at(int(anchor.x() * part.width()), int((1 - anchor.y()) * part.height()));
+            if (qAlpha(part.pixel(at)) < 250) {
+                fails << QString("the %1's anchor is not on it").arg(what);
+            }
+        };
+        anchored(WalkArt::Tail, WalkArt::kTailAnchor, "tail");
+        anchored(WalkArt::Paw, WalkArt::kPawAnchor, "paw");
+    } else {
+        fails << QString("the sheet cuts into %1 parts").arg(cut.parts.size());
+    }
+    if (review) {
+        *review = QImage(sheet.size(), QImage::Format_ARGB32);
+        review->fill(QColor(236, 239, 243));
+        QPainter p(review);
+        p.drawImage(0, 0, sheet);
+        p.setBrush(Qt::NoBrush);
+        for (size_t i = 0; i < cut.kept.size(); ++i) {
+            const QRect box = cut.kept[i].box;
+            p.setPen(QPen(QColor(40, 120, 220), 2));
+            p.drawRect(box);
+            if (i == WalkArt::Leg || i == WalkArt::Torso) {
+                const QRectF sq = i == WalkArt::Leg
+                                      ? QRectF(0.2 * box.width(), 0.32 * box.height(),
+                                               0.6 * box.width(), 0.6 * box.width())
+                                      : QRectF(0.55 * box.width(), 0.25 * box.height(),
+                                               0.42 * box.height(), 0.42 * box.height());
+                p.setPen(QPen(QColor(40, 170, 90), 2, Qt::DashLine));
+                p.drawRect(sq.translated(box.topLeft()));
+            }
+            if (i == WalkArt::Tail || i == WalkArt::Paw) {
+                const QPointF a = i == WalkArt::Tail ? WalkArt::kTailAnchor : WalkArt::kPawAnchor;
+                p.setPen(QPen(QColor(230, 60, 40), 3));
+                p.drawEllipse(QPointF(box.left() + a.x() * box.width(),
+                                      box.top() + (1 - a.y()) * box.height()),
+                              6, 6);
+            }
+        }
+        markBad(p, bad);
+    }
+    return fails;
+}
+
+QStringList StudioCheck::checkWalk(const QImage& sheetPicture, QImage* review) {
+    const QImage sheet = sheetPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QStringList fails;
+    const std::vector<QRect> cells = SheetCells::rects(sheet.size(), 4, 2);
+    if (cells.size() != size_t(WalkArt::kWalkFrames) || cells.front().width() < 251 ||
+        cells.front().height() < 381) {
+        fails << "the sheet does not cut into eight frames of 251 x 381 pixels or more";
+        return fails;
+    }
+    checkClear(sheet, cells, 3, &fails);
+    std::vector<QRect> boxes;
+    const int ground = FrameAlignment::lowestOpaqueRow(sheet, cells[0]);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        boxes.push_back(visibleBox(sheet, cells[i], 128));
+        const int lowest = FrameAlignment::lowestOpaqueRow(sheet, cells[i]);
+        if (std::abs(lowest - ground) > 1) {
+            fails << QString("frame %1 stands on row %2, frame 0 on %3")
+                         .arg(i)
+                         .arg(lowest)
+                         .arg(ground);
+        }
+        // One scale: the puppy is as tall in every frame (the body bobs a little).
+        if (std::abs(boxes.back().height() - boxes.front().height()) >
+            0.03 * boxes.front().height()) {
+            fails << QString("frame %1 is %2 pixels tall, frame 0 %3")
+                         .arg(i)
+                         .arg(boxes.back().height())
+                         .arg(boxes.front().height());
+        }
+    }
+    double step = 0;
+    for (size_t i = 0; i + 1 < cells.size() - 1; ++i) {
+        step = std::max(step, placedDifference(sheet, cells[i + 1], {}, sheet, cells[i], {}));
+    }
+    const double seam = std::max(placedDifference(sheet, cells[7], {}, sheet, cells[0], {}),
+                                 placedDifference(sheet, cells[7], {}, sheet, cells[6], {}));
+    if (seam > 1.5 * step) {
+        fails << QString("loop seam 7 -> 0 differs by %1").arg(seam);
+    }
+    if (review) {
+        *review = sheetReview(sheet, cells, [&](QPainter& p, int i) {
+            p.setPen(QPen(QColor(40, 120, 220), 1));
+            p.drawRect(boxes[size_t(i)]);
+            p.setPen(QPen(QColor(40, 170, 90), 1, Qt::DashLine));
+            p.drawLine(0, ground, WalkArt::kCell, ground);
+        });
+    }
+    return fails;
+}
+
+QStringList StudioCheck::checkFlows(const QImage& forward, const QImage& backward,
+                                    const QImage& walk, QImage* review) {
+    QStringList fails;
+    const QSize size(4 * WalkArt::kCell, 2 * WalkArt::kCell);
+    const QImage atlases[2] = {forward.convertToFormat(QImage::Format_ARGB32),
+                               backward.convertToFormat(QImage::Format_ARGB32)};
+    for (int d = 0; d < 2; ++d) {
+        const QString name = d == 0 ? "forward" : "backward";
+        if (atlases[d].size() != size) {
+            fails << QString("the %1 atlas is not %2 x %3 pixels")
+                         .arg(name)
+                         .arg(size.width())
+                         .arg(size.height());
+            continue;
+        }
+        int wrong = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb c = atlases[d].pixel(x, y);
+                wrong += qAlpha(c) != 255 || qBlue(c) != 128;
+            }
+        }
+        if (wrong > 0) {
+            fails << QString("%1 pixels of the %2 atlas are not opaque with blue 128")
+                         .arg(wrong)
+                         .arg(name);
+        }
+        // The same bake from the walk sheet gives the same bytes: the cells are the flows
+        // of their pairs, in their direction.
+        QString error;
+        const QImage again = WalkFlows::bake(walk, d == 0, &error);
+        if (again.isNull()) {
+            fails << error;
+        } else if (again.convertToFormat(QImage::Format_ARGB32) != atlases[d]) {
+            fails << QString("the %1 atlas is not the walk sheet's flow").arg(name);
+        }
+    }
+    if (review) {
+        // Both atlases, one above the other, with the cells' grid.
+        *review = QImage(size.width(), 2 * size.height() + 8, QImage::Format_ARGB32);
+        review->fill(Qt::white);
+        QPainter p(review);
+        for (int d = 0; d < 2; ++d) {
+            p.drawImage(0, d * (size.height() + 8), atlases[d]);
+            p.setPen(QPen(QColor(40, 40, 40), 1));
+            for (const QRect& r : FlowAtlas::cells(size)) {
+                p.drawRect(r.translated(0, d * (size.height() + 8)).adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+    return fails;
+}
+
 QStringList StudioCheck::run(int threads) {
     using Pictures = std::vector<QImage>;
     struct Job {
@@ -892,6 +1136,11 @@ QStringList StudioCheck::run(int threads) {
          [](const Pictures& p, QImage* r) { return checkStretch(p[0], p[1], r); }},
         {{"GoldenPuppyGreeting.png"},
          [](const Pictures& p, QImage* r) { return checkGreeting(p[0], r); }},
+        {{"GoldenPuppyWalkParts.png"},
+         [](const Pictures& p, QImage* r) { return checkWalkParts(p[0], r); }},
+        {{"GoldenPuppyWalk.png"}, [](const Pictures& p, QImage* r) { return checkWalk(p[0], r); }},
+        {{"GoldenWalkFlowForward.png", "GoldenWalkFlowBackward.png", "GoldenPuppyWalk.png"},
+         [](const Pictures& p, QImage* r) { return checkFlows(p[0], p[1], p[2], r); }},
         {{"GoldenPuppyLayers-collar.png"},
          [](const Pictures& p, QImage* r) { return checkLayers(p[0], r); }},
     };

@@ -33,6 +33,11 @@ public:
     static QStringList checkScratch(const QImage& sheet, const QImage& rest, QImage* review);
     static QStringList checkStretch(const QImage& sheet, const QImage& rest, QImage* review);
     static QStringList checkGreeting(const QImage& sheet, QImage* review);
+    static QStringList checkWalkParts(const QImage& sheet, QImage* review);
+    static QStringList checkWalk(const QImage& sheet, QImage* review);
+    // The flow atlases against the walk sheet they come from (baked again here).
+    static QStringList checkFlows(const QImage& forward, const QImage& backward, const QImage& walk,
+                                  QImage* review);
 
     // Largest difference (OutputCheck::canvasDifference) across the hand-overs the idle
     // schedule makes between frames that do not follow each other in the sheet: no more

@@ -10,6 +10,7 @@
 #include "PuppyClips.h"
 #include "StudioArt.h"
 #include "StudioCheck.h"
+#include "WalkFlows.h"
 
 #include <QDir>
 
@@ -47,6 +48,16 @@ int main(int argc, char** argv) {
         QDir().mkpath(argv[2]);
         for (const StudioArt::Picture& pic : StudioArt::all()) {
             pic.draw().save(QString(argv[2]) + "/" + pic.file);
+        }
+        QString error;
+        if (!WalkFlows::write(
+                argv[2],
+                [&](const QImage& img, const QString& file, QString*) {
+                    return img.save(QString(argv[2]) + "/" + file);
+                },
+                &error)) {
+            std::fprintf(stderr, "art: %s\n", qPrintable(error));
+            return 1;
         }
         const QStringList fails = StudioCheck(argv[2], argv[3]).run(2);
         for (const QString& f : fails) {

@@ -1,18 +1,35 @@
 #include "home/AdoptionAlert.h"
 
+#include "home/HomePalette.h"
+
 #include <QPushButton>
+
+namespace {
+
+// A button shows "&" only doubled: a single one marks the next letter as its
+// shortcut and disappears.
+QString literalText(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
 
 AdoptionAlert::AdoptionAlert(const std::optional<QString>& companionName, const Breed& selected,
                              QWidget* parent)
     : QMessageBox(parent) {
+    // A window of its own takes no colours from the page it sits on: give it
+    // the page's scheme.
+    if (parent) {
+        setPalette(HomePalette::palette(HomePalette::scheme(parent)));
+    }
     setObjectName(QStringLiteral("adoptionAlert"));
     setWindowTitle(QStringLiteral("Fennow"));
     setIcon(QMessageBox::Question);
     setText(title());
     setInformativeText(message(companionName, selected));
-    keep_ = addButton(keepTitle(companionName), QMessageBox::RejectRole);
+    keep_ = addButton(literalText(keepTitle(companionName)), QMessageBox::RejectRole);
     keep_->setObjectName(QStringLiteral("keepButton"));
-    adopt_ = addButton(tr("Return & adopt"), QMessageBox::AcceptRole);
+    adopt_ = addButton(literalText(tr("Return & adopt")), QMessageBox::AcceptRole);
     adopt_->setObjectName(QStringLiteral("returnAndAdoptButton"));
     setDefaultButton(qobject_cast<QPushButton*>(adopt_));
     setEscapeButton(keep_);

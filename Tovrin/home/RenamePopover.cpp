@@ -53,6 +53,8 @@ RenamePopover::RenamePopover(HomeView& view, QWidget* parent)
 }
 
 void RenamePopover::open(QWidget* anchor) {
+    // A window of its own takes no colours from the card it opens from.
+    setPalette(HomePalette::palette(HomePalette::scheme(anchor)));
     refresh();
     adjustSize();
     const QPoint below = anchor->mapToGlobal(QPoint(anchor->width() / 2, anchor->height() + 6));

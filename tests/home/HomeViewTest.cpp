@@ -7,6 +7,7 @@
 #include "home/MessageToast.h"
 #include "home/PuppyRoom.h"
 #include "home/PuppyStudio.h"
+#include "home/RenamePopover.h"
 #include "home/RoomPictures.h"
 #include "home/SidebarRow.h"
 #include "home/StorageNoticeBanner.h"
@@ -23,6 +24,20 @@ const Instant adopted = utcInstant("2027-01-01T10:00:00");
 QString toast(const HomeFixture& f) {
     auto* toast = f.find<MessageToast>("careMessage");
     return toast->isVisibleTo(f.view.get()) ? toast->message() : QString();
+}
+
+// The text a button shows: "&&" is one ampersand, a lone "&" marks the next
+// letter as the shortcut and is not shown.
+QString shownText(const QAbstractButton* button) {
+    const QString text = button->text();
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
 }
 
 AdoptionAlert* openAlert(const HomeFixture& f) {
@@ -192,8 +207,8 @@ TEST(HomeViewTest, ReplacingACompanionAsksFirst) {
     EXPECT_TRUE(f.view->confirming());
     AdoptionAlert* alert = openAlert(f);
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->keepButton()->text(), "Keep Biscuit");
-    EXPECT_EQ(alert->adoptButton()->text(), "Return & adopt");
+    EXPECT_EQ(shownText(alert->keepButton()), "Keep Biscuit");
+    EXPECT_EQ(shownText(alert->adoptButton()), "Return & adopt");
     alert->keepButton()->click();
     f.settle();
     EXPECT_FALSE(f.view->confirming());
@@ -264,6 +279,30 @@ TEST(HomeAppearanceTest, WithoutAPortalThePaletteIsFollowedLive) {
         // The sidebar and the companion over the room stay dark.
         EXPECT_EQ(HomePalette::scheme(f.find("sidebar-Home")), HomePalette::Scheme::dark);
         EXPECT_EQ(HomePalette::scheme(f.find("needsCard")), HomePalette::Scheme::dark);
+    }
+}
+
+TEST(HomeAppearanceTest, TheAlertAndThePopoverTakeTheWindowsScheme) {
+    PaletteSwitch appearance;
+    for (const bool dark : {true, false}) {
+        appearance.set(dark);
+        const HomePalette::Scheme scheme =
+            dark ? HomePalette::Scheme::dark : HomePalette::Scheme::light;
+        HomeFixture f(householdWithPet(adopted));
+        f.view->show();
+        f.view->showPage(HomePage::adopt);
+        f.view->beginRenaming();
+        f.settle();
+        auto* popover = f.view->findChild<RenamePopover*>();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_EQ(HomePalette::scheme(popover), scheme);
+        f.view->cancelRenaming();
+        f.view->setSelected(Breed::tabby());
+        f.view->adoptSelected();
+        AdoptionAlert* alert = openAlert(f);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(HomePalette::scheme(alert), scheme);
+        f.view->setConfirming(false);
     }
 }
 

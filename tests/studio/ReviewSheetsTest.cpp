@@ -59,7 +59,9 @@ QImage contactSheet(stage::Scene& scene, const std::vector<double>& times,
         painter.save();
         painter.translate(origin);
         if (mark) {
+            painter.save();
             mark(painter);
+            painter.restore();
         }
         painter.setPen(QColor(40, 40, 40));
         painter.drawText(QPoint(12, 28), QStringLiteral("t = %1 s").arg(times[i], 0, 'f', 3));

@@ -4,6 +4,7 @@
 #include "tools/ClipExporter.h"
 #include "tools/GoldenReferenceRigChecks.h"
 #include "tools/LivingPetSceneChecks.h"
+#include "tools/PrototypeExporter.h"
 #include "tools/SelfTest.h"
 #include "tools/WalkFlowBaker.h"
 
@@ -87,11 +88,14 @@ int runSwitchCommand(const SwitchTable::Command& command) {
         exportWalk(command.path);
         return 0;
     case Action::exportFullBody:
+        exportFullBody(command.path);
+        return 0;
     case Action::exportWake:
+        exportGoldenPuppy(command.path, true);
+        return 0;
     case Action::exportPuppy:
-        std::fprintf(stderr, "fennow: %s is not available in this build\n",
-                     command.name.toUtf8().constData());
-        return 1;
+        exportGoldenPuppy(command.path, false);
+        return 0;
     case Action::exportCareDemo:
         exportCareDemo(CareDemoExporter::kindFromArgument(command.kind), command.path);
         return 0;

@@ -1,6 +1,9 @@
 #include "tools/SelfTest.h"
 
 #include "app/DesktopGeometry.h"
+#include "studio/GoldenFullBody.h"
+#include "tools/GoldenFullBodyChecks.h"
+#include "tools/GoldenPuppyChecks.h"
 #include "tools/ModelChecks.h"
 #include "tools/PuppyClipChecks.h"
 #include "tools/SceneSuiteChecks.h"
@@ -113,6 +116,12 @@ bool SelfTest::run() {
     held = verifySeatedLoop() && held;
     held = verifyGreeting() && held;
     held = verifyWalk() && held;
+    {
+        // The self-test makes the full body and lets it go after its check.
+        GoldenFullBody model;
+        held = GoldenFullBodyChecks::verifyBow(model) && held;
+    }
+    held = runGoldenPuppyChecks() && held;
     held = runPetModelSelfTests() && held;
     held = runLivingPetSceneChecks() && held;
     held = runDesktopPlayPositionCheck() && held;

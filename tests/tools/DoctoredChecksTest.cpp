@@ -1,8 +1,11 @@
 // Every check group fails, loudly, when what its drive observed is doctored
 // to show one fault: no PASS line, "FAIL: " with its sentence on standard
 // error, and a failed outcome (the switches then end with status 1).
+#include "studio/GoldenFullBody.h"
 #include "tools/CheckGroup.h"
 #include "tools/CheckRandom.h"
+#include "tools/GoldenFullBodyChecks.h"
+#include "tools/GoldenPuppyChecks.h"
 #include "tools/GoldenReferenceRigChecks.h"
 #include "tools/LivingPetSceneChecks.h"
 #include "tools/ModelChecks.h"
@@ -42,7 +45,58 @@ std::size_t event(const Trace& trace, const char* name, std::size_t from = 0) {
     return TraceJudge::find(trace, QString::fromUtf8(name), from);
 }
 
+GoldenFullBodyChecks::BowObservations bowSeen() {
+    GoldenFullBody model;
+    return GoldenFullBodyChecks::observeBow(model);
+}
+
 const Doctored kCases[] = {
+    {"FrontPawLeavesTheFloor",
+     [] {
+         return judged(GoldenFullBodyChecks::bowLine, bowSeen(), GoldenFullBodyChecks::judgeBow,
+                       [](auto& s) { s.poses[400].paws[1].setY(0.3f); });
+     }},
+    {"BowWithBentFrontLegs",
+     [] {
+         return judged(GoldenFullBodyChecks::bowLine, bowSeen(), GoldenFullBodyChecks::judgeBow,
+                       [](auto& s) { s.poses[842].frontStraight = false; });
+     }},
+    {"SideCameraLooksAway",
+     [] {
+         return judged(GoldenFullBodyChecks::bowLine, bowSeen(), GoldenFullBodyChecks::judgeBow,
+                       [](auto& s) { s.side.lookError = 0.2; });
+     }},
+    {"WakeNeverHandsOver",
+     [] {
+         return judged(GoldenPuppyChecks::wakeLine, GoldenPuppyChecks::observe(),
+                       GoldenPuppyChecks::judgeWake, [](auto& s) {
+                           for (auto& frame : s.wake) {
+                               frame.waking = true;
+                           }
+                       });
+     }},
+    {"WakingPawsSlide",
+     [] {
+         return judged(GoldenPuppyChecks::wakeLine, GoldenPuppyChecks::observe(),
+                       GoldenPuppyChecks::judgeWake,
+                       [](auto& s) { s.wake[300].pose.destinations[4].ry() += 0.01; });
+     }},
+    {"PortraitTailJumps",
+     [] {
+         return judged(GoldenPuppyChecks::idleLine, GoldenPuppyChecks::observe(),
+                       GoldenPuppyChecks::judgeIdle, [](auto& s) { s.idle[100].tailAngle += 0.1; });
+     }},
+    {"BreathingMovesTheHead",
+     [] {
+         return judged(GoldenPuppyChecks::idleLine, GoldenPuppyChecks::observe(),
+                       GoldenPuppyChecks::judgeIdle,
+                       [](auto& s) { s.idle[240].destinations[110].rx() += 0.01; });
+     }},
+    {"PausedPortraitRunsOn",
+     [] {
+         return judged(GoldenPuppyChecks::idleLine, GoldenPuppyChecks::observe(),
+                       GoldenPuppyChecks::judgeIdle, [](auto& s) { s.paused[2].elapsed = 0.1; });
+     }},
     {"PettingShowsASkippedFrame",
      [] {
          return judged(GoldenReferenceRigChecks::pettingLine,

@@ -5,6 +5,8 @@
 // stretch sheet's offsets, so a change of the art does not stale them.
 #include "scene/ClipTransitionTable.h"
 #include "studio/GoldenStretchArt.h"
+#include "tools/GoldenFullBodyChecks.h"
+#include "tools/GoldenPuppyChecks.h"
 #include "tools/GoldenReferenceRigChecks.h"
 #include "tools/LivingPetSceneChecks.h"
 #include "tools/ModelChecks.h"
@@ -74,13 +76,15 @@ inline QStringList selfTest() {
     }
     lines << StudioChecks::silhouettesLine << StudioChecks::scheduleLine << StudioChecks::seatedLine
           << StudioChecks::greetingLine << StudioChecks::gaitLine << StudioChecks::walkLine
-          << ModelChecks::hungerLine << ModelChecks::lifeLine << SceneSuiteChecks::pettingLine
-          << SceneSuiteChecks::bubblesLine << SceneSuiteChecks::repeatedPettingLine
-          << SceneSuiteChecks::treatsLine << SceneSuiteChecks::bedAndToysLine
-          << SceneSuiteChecks::breedsLine << SceneSuiteChecks::ballLine
-          << SceneSuiteChecks::desktopPlayLine << ModelChecks::servedBowlsLine
-          << ModelChecks::careVisitsLine << PuppyClipChecks::feedingLine << ModelChecks::shopLine
-          << ModelChecks::developmentLine << SelfTest::positioningLine;
+          << GoldenFullBodyChecks::bowLine << GoldenPuppyChecks::wakeLine
+          << GoldenPuppyChecks::idleLine << ModelChecks::hungerLine << ModelChecks::lifeLine
+          << SceneSuiteChecks::pettingLine << SceneSuiteChecks::bubblesLine
+          << SceneSuiteChecks::repeatedPettingLine << SceneSuiteChecks::treatsLine
+          << SceneSuiteChecks::bedAndToysLine << SceneSuiteChecks::breedsLine
+          << SceneSuiteChecks::ballLine << SceneSuiteChecks::desktopPlayLine
+          << ModelChecks::servedBowlsLine << ModelChecks::careVisitsLine
+          << PuppyClipChecks::feedingLine << ModelChecks::shopLine << ModelChecks::developmentLine
+          << SelfTest::positioningLine;
     return lines;
 }
 

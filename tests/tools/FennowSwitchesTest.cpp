@@ -122,3 +122,20 @@ TEST(FennowSwitches, AFailedExportSaysWhyAndEndsWithStatusOne) {
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), "an older GIF");
 }
+
+TEST(FennowSwitches, APortraitThatCannotBeWrittenPrintsNoSuccess) {
+    // A still that cannot be written (a folder holds its name): the reason,
+    // status 1, no "Exported" line, the older GIF kept.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("GoldenPuppy-blink.png")));
+    QFile older(folder.filePath("puppy.gif"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("an older GIF");
+    older.close();
+    const Outcome run = fennow({"--export-golden-puppy", folder.filePath("puppy.gif")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QString());
+    EXPECT_TRUE(run.err.contains("GoldenPuppy-blink.png")) << run.err.toStdString();
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "an older GIF");
+}

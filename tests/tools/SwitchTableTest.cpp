@@ -9,8 +9,8 @@ using Action = SwitchTable::Action;
 struct Expected {
     enum Kind { command, desktop, usage } kind;
     Action action = Action::selfTest;
-    QString path;
-    QString kind_;
+    QString path{};
+    QString kind_{};
 };
 
 SwitchTable::Result dispatch(std::initializer_list<const char*> tail) {

@@ -1,0 +1,144 @@
+#include "tools/PrototypeExporter.h"
+
+#include "platform/media/GifWriter.h"
+#include "platform/solid/Renderer.h"
+#include "platform/solid/Transaction.h"
+#include "studio/GoldenFullBody.h"
+#include "studio/GoldenPuppyScene.h"
+#include "tools/ExportSteps.h"
+
+#include <QDir>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+const QSize kSize(600, 480);
+constexpr double kStep = 1.0 / 24;
+
+std::optional<QString> writeStill(const QString& file, const QImage& picture) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        return QStringLiteral("%1: cannot write the still: %2").arg(file, out.errorString());
+    }
+    QImageWriter writer(&out, "png");
+    if (!writer.write(picture)) {
+        out.cancelWriting();
+        return QStringLiteral("%1: cannot write the still: %2").arg(file, writer.errorString());
+    }
+    if (!out.commit()) {
+        return QStringLiteral("%1: cannot save the still: %2").arg(file, out.errorString());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::pair<int, QString>> PrototypeExporter::portraitStills(bool wake) {
+    if (wake) {
+        return {{0, QStringLiteral("GoldenPuppy-wake-start.png")},
+                {64, QStringLiteral("GoldenPuppy-wake-peak.png")}};
+    }
+    return {{0, QStringLiteral("GoldenPuppy-open.png")},
+            {64, QStringLiteral("GoldenPuppy-blink.png")}};
+}
+
+std::optional<QString> PrototypeExporter::writeAnimation(
+    const QString& path, int frames, const std::vector<std::pair<int, QString>>& stills,
+    const std::function<QImage(int)>& frameAt, const QString& openFailure) {
+    QStringList stillPaths;
+    for (const auto& still : stills) {
+        stillPaths << ExportSteps::besidePath(path, still.second);
+    }
+    if (auto error = ExportSteps::distinctOutputs(path, stillPaths)) {
+        return error;
+    }
+    const auto cannotOpen = [&](const QString& error) {
+        return openFailure.isEmpty() ? error : openFailure + QStringLiteral(": ") + error;
+    };
+    if (auto error = ExportSteps::prepareFolderOf(path)) {
+        return cannotOpen(*error);
+    }
+    QString error;
+    media::GifWriter gif;
+    if (!gif.open(path, kSize, &error)) {
+        return cannotOpen(error);
+    }
+    for (int i = 0; i < frames; ++i) {
+        const QImage frame = frameAt(i);
+        if (frame.isNull()) {
+            return QStringLiteral("%1: cannot draw frame %2").arg(path).arg(i);
+        }
+        if (!gif.write(frame, ExportSteps::gifDelay(i, kStep), &error)) {
+            return error;
+        }
+        for (std::size_t s = 0; s < stills.size(); ++s) {
+            if (stills[s].first == i) {
+                if (auto failed = writeStill(stillPaths[qsizetype(s)], frame)) {
+                    return failed;
+                }
+            }
+        }
+    }
+    if (!gif.finish(&error)) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> PrototypeExporter::writeFullBody(const QString& path) {
+    ExportSteps::ensureApplication();
+    GoldenFullBody model;
+    {
+        solid::Transaction transaction(*model.scene);
+        model.setCameraAngle(QStringLiteral("Side"));
+    }
+    solid::Renderer renderer;
+    return writeAnimation(path, fullBodyFrames,
+                          {{fullBodyPeakFrame, QStringLiteral("GoldenPuppy-full-body-peak.png")}},
+                          [&](int i) {
+                              {
+                                  solid::Transaction transaction(*model.scene);
+                                  model.pose(i * kStep);
+                              }
+                              return renderer.render(*model.scene, *model.camera, kSize, 4);
+                          });
+}
+
+std::optional<QString> PrototypeExporter::writePortrait(const QString& path, bool wake) {
+    ExportSteps::ensureApplication();
+    GoldenPuppyScene scene{QSizeF(kSize)};
+    if (wake) {
+        scene.startAnimation(true);
+    }
+    const QColor background = ExportSteps::clipBackground();
+    return writeAnimation(
+        path, portraitFrames(wake), portraitStills(wake),
+        [&](int i) {
+            const double t = i * kStep;
+            scene.layoutPuppy();
+            scene.puppy->pose(scene.waking ? std::optional<double>(t) : std::nullopt, t);
+            const QImage rendered = ExportSteps::renderFrame(scene, kSize);
+            return rendered.isNull() ? rendered
+                                     : ExportSteps::composeFrame(rendered, kSize, background);
+        },
+        QStringLiteral("Cannot export puppy preview"));
+}
+
+void exportFullBody(const QString& path) {
+    if (auto error = PrototypeExporter::writeFullBody(path)) {
+        ExportSteps::fail(*error);
+    }
+    std::printf("Exported full-body stretch\n");
+    std::fflush(stdout);
+}
+
+void exportGoldenPuppy(const QString& path, bool wake) {
+    if (auto error = PrototypeExporter::writePortrait(path, wake)) {
+        ExportSteps::fail(*error);
+    }
+    std::printf("Exported golden puppy animation: %s\n", path.toUtf8().constData());
+    std::fflush(stdout);
+}

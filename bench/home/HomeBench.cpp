@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
 #include <QPointer>
@@ -267,7 +268,11 @@ private:
         const double cpu0 = processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        QTest::qWait(int(seconds * 1000));
+        // A plain event loop: QTest::qWait would wake every few milliseconds
+        // and cost more than the window it measures.
+        QEventLoop loop;
+        QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
         return 100.0 * (processCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
     }
 

@@ -98,20 +98,44 @@ QImage RestStills::master() {
 }
 
 QImage RestStills::blink() {
-    // The shut eyes are read a little apart from the open ones (the shader samples the blink
-    // picture at p − open centre + shut centre): around each shut centre this picture holds
-    // the shut-eyed puppy moved by that much, so the shader reads the shut-eyed puppy itself.
-    const QImage shut = render(false);
-    QImage img = shut.copy();
-    for (int k = 0; k < 2; ++k) {
-        const QPointF shift = (kClosedEyes[k] - kOpenEyes[k]) * kPixelsPerUnit;
-        const QPoint d(int(std::lround(shift.x())), -int(std::lround(shift.y())));
-        const QPointF c = pixelOf(kClosedEyes[k]);
-        const QRect patch(QPoint(int(c.x() - 38), int(c.y() - 40)), QSize(76, 80));
-        for (int y = patch.top(); y <= patch.bottom(); ++y) {
-            for (int x = patch.left(); x <= patch.right(); ++x) {
-                img.setPixel(x, y, shut.pixel(x - d.x(), y - d.y()));
+    // The shader reads the shut eyes a little apart from the open ones (at p − open centre +
+    // shut centre), so around each shut centre this picture holds the shut-eyed puppy moved by
+    // that much: the shader reads the shut-eyed puppy itself. The move fades out smoothly
+    // beyond what the shader reads, a gentle warp rather than a cut through the fur and ears.
+    const QImage shut = render(false).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage img(shut.size(), QImage::Format_ARGB32_Premultiplied);
+    auto texel = [&shut](int x, int y) {
+        return x < 0 || y < 0 || x >= shut.width() || y >= shut.height()
+                   ? QRgb(0)
+                   : reinterpret_cast<const QRgb*>(shut.constScanLine(y))[x];
+    };
+    for (int y = 0; y < img.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QPointF u = unitOf(QPointF(x, y));
+            QPointF move;
+            for (int k = 0; k < 2; ++k) {
+                const QPointF q((u.x() - kClosedEyes[k].x()) / kEyeRadii.x(),
+                                (u.y() - kClosedEyes[k].y()) / kEyeRadii.y());
+                const double w = 1 - motion::ramp(q.x() * q.x() + q.y() * q.y(), 1.2, 2.8);
+                move += w * (kClosedEyes[k] - kOpenEyes[k]) * kPixelsPerUnit;
             }
+            // Source point (pixels, y down), read bilinearly; whole moves copy exactly.
+            const double sx = x - move.x(), sy = y + move.y();
+            const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+            const double fx = sx - x0, fy = sy - y0;
+            const QRgb c[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1),
+                               texel(x0 + 1, y0 + 1)};
+            const double wt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+            double ch[4] = {0, 0, 0, 0};
+            for (int i = 0; i < 4; ++i) {
+                ch[0] += wt[i] * qRed(c[i]);
+                ch[1] += wt[i] * qGreen(c[i]);
+                ch[2] += wt[i] * qBlue(c[i]);
+                ch[3] += wt[i] * qAlpha(c[i]);
+            }
+            row[x] = qRgba(int(std::lround(ch[0])), int(std::lround(ch[1])),
+                           int(std::lround(ch[2])), int(std::lround(ch[3])));
         }
     }
     return img;

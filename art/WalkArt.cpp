@@ -20,12 +20,13 @@ QPainterPath ellipse(QPointF c, double rx, double ry) {
     return p;
 }
 
-QRect visibleBox(const QImage& img) {
+// The box of the pixels with alpha above `above`.
+QRect visibleBox(const QImage& img, int above = 20) {
     int l = img.width(), r = -1, t = img.height(), b = -1;
     for (int y = 0; y < img.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x) {
-            if (qAlpha(row[x]) > 20) {
+            if (qAlpha(row[x]) > above) {
                 l = std::min(l, x);
                 r = std::max(r, x);
                 t = std::min(t, y);
@@ -86,7 +87,10 @@ QPainterPath earShape() {
 }
 // Rooted at the origin in a fur tuft; the tail rises behind the rump.
 QPainterPath tailShape() {
-    return Puppet::tapered(QPointF(0, 0), QPointF(14, 26), QPointF(46, 48), 34, 14);
+    // A round root: drawn this large, the taper's own end shows its corners.
+    return Puppet::tapered(QPointF(0, 0), QPointF(14, 26), QPointF(46, 48), 34, 14)
+        .united(ellipse(QPointF(0, 0), 17, 17))
+        .simplified();
 }
 QPainterPath legShape() {
     QPainterPath leg;
@@ -275,19 +279,7 @@ const WalkFraming& walkFraming() {
             p.setTransform(QTransform(-1, 0, 0, -1, 1000, 1000));
             pup.draw(p, WalkArt::walkPose(i));
             p.end();
-            int l = img.width(), r = -1, t = img.height(), b = -1;
-            for (int y = 0; y < img.height(); ++y) {
-                const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-                for (int x = 0; x < img.width(); ++x) {
-                    if (qAlpha(row[x]) > 0) {
-                        l = std::min(l, x);
-                        r = std::max(r, x);
-                        t = std::min(t, y);
-                        b = std::max(b, y + 1);
-                    }
-                }
-            }
-            all = all.united(QRectF(QPointF(l, t), QPointF(r + 1, b)));
+            all = all.united(QRectF(visibleBox(img, 0)));
         }
         constexpr double margin = 10;
         constexpr double ground = WalkArt::kCell - 14; // the paws' line, as a pixel row

@@ -1,6 +1,9 @@
-// Fennow's entry point: the desktop application. One process per user runs
-// it; a later launch asks that one to open its Home window and ends.
+// Fennow's entry point. With a switch of the switch table it runs one check,
+// the self-test or one exporter and ends; otherwise it is the desktop
+// application, of which one process per user runs (a later launch asks that
+// one to open its Home window and ends).
 #include "app/AppDelegate.h"
+#include "app/CommandLine.h"
 #include "home/HomeView.h"
 #include "model/PetStore.h"
 #include "platform/desktop/ProcessMemory.h"
@@ -20,6 +23,9 @@ QWidget* makeHomeView(PetStore& store) {
 
 int main(int argc, char** argv) {
     desktop::ProcessMemory::returnLargeBlocksToTheSystem();
+    if (const std::optional<int> status = runCommandLine(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fennow"));
     QApplication::setApplicationName(QStringLiteral("Fennow"));

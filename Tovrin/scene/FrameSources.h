@@ -16,7 +16,7 @@ public:
 
     // Number of leading frames of each preloaded source that the launch
     // preloads decode into the shared cache.
-    static constexpr int warmFrameCount = 24;
+    static constexpr int warmFrameCount = 6;
 };
 
 // Loaders. Each reads a resource of the resource folder completely and returns

@@ -23,6 +23,11 @@ public:
     explicit StudioClipPreview(QWidget* parent = nullptr, stage::SceneView* view = nullptr)
         : StudioPreview(parent, view) {
         sceneView()->presentScene(std::make_shared<ClipScene>(sceneSize));
+        QObject::connect(sceneView(), &stage::SceneView::frameAdvanced, this, [this] {
+            if (ClipScene* scene = clipScene()) {
+                followScene(*scene);
+            }
+        });
     }
 
     // The page's state: the scene plays or pauses with `playing`; a new
@@ -47,8 +52,11 @@ public:
     Coordinator coordinator = makePreviewCoordinator<std::monostate>();
 
 protected:
-    // A paused scene shows one frame until it plays again, so its view runs
-    // no frames meanwhile (clicks still reach the scene); the scene starts
-    // its clock afresh when they resume.
-    void followScene(const ClipScene& scene) { sceneView()->setPaused(!scene.playing); }
+    // A paused scene, or one holding the end of a clip that plays once, shows
+    // one picture until it plays again, so its view runs no frames meanwhile
+    // (clicks still reach the scene); the scene starts its clock afresh when
+    // they resume.
+    void followScene(const ClipScene& scene) {
+        sceneView()->setPaused(!scene.playing || scene.holdsItsEnd());
+    }
 };

@@ -32,6 +32,9 @@ public:
     // starts the clock afresh: the clip goes on where it stood.
     void framesWillResume() override;
 
+    // A clip that plays once has reached its end and holds its last picture.
+    bool holdsItsEnd() const { return elapsed >= elapsedCap(); }
+
     // Written by previews and checks; false means paused.
     bool playing = true;
     // The clip time being shown.

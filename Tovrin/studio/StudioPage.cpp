@@ -17,12 +17,13 @@ namespace {
 
 constexpr double cardRadius = 24;
 
-// The preview card: the panel fill at 0.4 behind the preview, both clipped
-// to one rounded rectangle.
+// The preview card: the panel fill at 0.4 (or nothing) behind the preview,
+// both clipped to one rounded rectangle.
 class PreviewCard : public RoundedFill {
 public:
-    PreviewCard(QWidget* preview, int height, QWidget* parent)
-        : RoundedFill(HomeFill(HomePalette::Color::panelFill, 0.4), cardRadius, parent),
+    PreviewCard(QWidget* preview, int height, bool filled, QWidget* parent)
+        : RoundedFill(HomeFill(HomePalette::Color::panelFill, filled ? 0.4 : 0.0), cardRadius,
+                      parent),
           m_preview(preview) {
         setFixedHeight(height);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -45,7 +46,8 @@ private:
 
 } // namespace
 
-StudioPage::StudioPage(const Texts& texts, QWidget* preview, int cardHeight, QWidget* parent)
+StudioPage::StudioPage(const Texts& texts, QWidget* preview, int cardHeight, QWidget* parent,
+                       bool cardFilled)
     : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
@@ -58,7 +60,7 @@ StudioPage::StudioPage(const Texts& texts, QWidget* preview, int cardHeight, QWi
     m_headline = HomeText::label(texts.headline, HomeFont::rounded(32, QFont::Bold));
     m_description = HomeText::paragraph(texts.description, HomeFont::style(HomeFont::Style::body),
                                         0, QPalette::PlaceholderText);
-    m_card = new PreviewCard(preview, cardHeight, this);
+    m_card = new PreviewCard(preview, cardHeight, cardFilled, this);
     m_buttonRow = new QHBoxLayout();
     m_buttonRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_footnote = HomeText::paragraph(texts.footnote, HomeFont::style(HomeFont::Style::caption), 0,

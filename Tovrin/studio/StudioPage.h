@@ -45,7 +45,10 @@ public:
     QList<QAbstractButton*> buttons() const;
 
 protected:
-    StudioPage(const Texts& texts, QWidget* preview, int cardHeight, QWidget* parent);
+    // `cardFilled` false leaves the card without its fill (for a preview that
+    // paints every pixel of the card itself).
+    StudioPage(const Texts& texts, QWidget* preview, int cardHeight, QWidget* parent,
+               bool cardFilled = true);
 
     // Hands the page's state to the preview.
     virtual void applyState() = 0;

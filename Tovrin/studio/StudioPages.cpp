@@ -1,7 +1,9 @@
 #include "studio/StudioPages.h"
 
 #include "studio/GoldenFoodStudio.h"
+#include "studio/GoldenFullBodyStudio.h"
 #include "studio/GoldenGreetingStudio.h"
+#include "studio/GoldenPuppyStudio.h"
 #include "studio/GoldenReferenceStudio.h"
 #include "studio/GoldenRest120Studio.h"
 #include "studio/GoldenScratchStudio.h"
@@ -25,6 +27,8 @@ const std::vector<StudioPageEntry>& studioPages() {
         entry<GoldenScratchStudio>("GoldenScratchStudio", "Scratch and stretch"),
         entry<GoldenWalkStudio>("GoldenWalkStudio", "Walk"),
         entry<GoldenGreetingStudio>("GoldenGreetingStudio", "Greeting"),
+        entry<GoldenFullBodyStudio>("GoldenFullBodyStudio", "Full-body stretch"),
+        entry<GoldenPuppyStudio>("GoldenPuppyStudio", "Puppy portrait"),
     };
     return pages;
 }

@@ -22,7 +22,7 @@ std::optional<QString> CareDemoExporter::record(PetMotion kind, const QString& p
 
     media::GifWriter gif;
     QString detail;
-    if (!gif.open(path, size, &detail)) {
+    if (ExportSteps::prepareFolderOf(path) || !gif.open(path, size, &detail)) {
         return QStringLiteral("Cannot create animation preview");
     }
     const QColor background = QColor::fromRgbF(0.98f, 0.97f, 0.94f, 1.0f);
@@ -38,7 +38,7 @@ std::optional<QString> CareDemoExporter::record(PetMotion kind, const QString& p
         if (composed.isNull()) {
             return QStringLiteral("Cannot create preview frame");
         }
-        if (!gif.write(composed, frameInterval, &detail)) {
+        if (!gif.write(composed, ExportSteps::gifDelay(i, frameInterval), &detail)) {
             return QStringLiteral("Cannot save animation");
         }
     }

@@ -1,9 +1,18 @@
 #include "tools/ExportSteps.h"
 
+#include "platform/media/GifWriter.h"
+#include "platform/media/Mp4Writer.h"
+#include "platform/media/PictureSequence.h"
 #include "platform/stage/Renderer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 QColor ExportSteps::clipBackground() {
     return QColor::fromRgbF(0.94f, 0.97f, 0.94f, 1.0f);
@@ -42,4 +51,119 @@ QImage ExportSteps::composeFrame(const QImage& frame, QSize size, const QColor& 
     painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source,
                       QRectF(QPointF(0, 0), QSizeF(size)));
     return composed;
+}
+
+// ---------------------------------------------------------------- paths
+
+QString ExportSteps::moviePath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    // A dot that starts the file name, or one inside a folder's name, does
+    // not begin an extension.
+    if (dot > slash + 1) {
+        return path.left(dot) + QStringLiteral(".mp4");
+    }
+    return path + QStringLiteral(".mp4");
+}
+
+QString ExportSteps::folderOf(const QString& path) {
+    return QFileInfo(path).path();
+}
+
+QString ExportSteps::besidePath(const QString& path, const QString& name) {
+    return QDir(folderOf(path)).filePath(name);
+}
+
+std::optional<QString> ExportSteps::distinctOutputs(const QString& path,
+                                                    const QStringList& others) {
+    const QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const QString& other : others) {
+        if (QDir::cleanPath(QFileInfo(other).absoluteFilePath()) == target) {
+            return QStringLiteral("%1: the output would overwrite %2 written beside it; choose "
+                                  "another name")
+                .arg(path, other);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ExportSteps::prepareFolderOf(const QString& path) {
+    if (path.isEmpty()) {
+        return QStringLiteral("No output path given");
+    }
+    if (QFileInfo(path).isDir()) {
+        return QStringLiteral("%1: is a folder, not a file").arg(path);
+    }
+    const QString folder = folderOf(path);
+    if (!QDir().mkpath(folder)) {
+        return QStringLiteral("%1: cannot create the folder %2").arg(path, folder);
+    }
+    return std::nullopt;
+}
+
+double ExportSteps::gifDelay(int index, double step) {
+    const long start = std::lround(100.0 * index * step);
+    const long next = std::lround(100.0 * (index + 1) * step);
+    return double(next - start) / 100.0;
+}
+
+// ---------------------------------------------------------------- clips
+
+std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& clip) {
+    ensureApplication();
+    const QString movie = moviePath(path);
+    const QString folder = besidePath(path, clip.folderName);
+    if (auto error = distinctOutputs(path, {movie, folder})) {
+        return error;
+    }
+    if (auto error = prepareFolderOf(path)) {
+        return error;
+    }
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
+        return QStringLiteral("%1: cannot create the frame folder").arg(folder);
+    }
+
+    QString error;
+    media::Mp4Writer movieWriter;
+    if (!movieWriter.open(movie, clip.size, clip.movieRate, movieBitRate, &error)) {
+        return error;
+    }
+    media::GifWriter gif;
+    if (!gif.open(path, clip.size, &error)) {
+        return error;
+    }
+    const QColor background = clipBackground();
+    for (int i = 0; i < clip.frames; ++i) {
+        const stage::Scene& scene = clip.pose(i * clip.step);
+        const QImage frame = renderFrame(scene, clip.size);
+        if (frame.isNull()) {
+            return QStringLiteral("%1: cannot draw frame %2").arg(path).arg(i);
+        }
+        if (!media::PictureSequence::writeFrame(folder, i, frame, &error)) {
+            return error;
+        }
+        const QImage composed = composeFrame(frame, clip.size, background);
+        if (composed.isNull()) {
+            return QStringLiteral("%1: cannot compose frame %2").arg(path).arg(i);
+        }
+        if (!movieWriter.write(composed, &error) ||
+            !gif.write(composed, gifDelay(i, clip.step), &error)) {
+            return error;
+        }
+        if (clip.frameWritten) {
+            clip.frameWritten(i);
+        }
+    }
+    // Both files are complete before either is moved into place.
+    if (!movieWriter.complete(&error) || !gif.complete(&error) || !movieWriter.commit(&error) ||
+        !gif.commit(&error)) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+void ExportSteps::fail(const QString& error) {
+    std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+    std::fflush(stderr);
+    std::exit(1);
 }

@@ -5,9 +5,15 @@
 #include <QColor>
 #include <QImage>
 #include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 // The steps the exporters share: drawing a scene off screen, composing a
-// frame over a background for the animated pictures.
+// frame over a background, where a run's files go, and the clip procedure
+// (numbered PNG frames, an animated GIF and an H.264 movie of one clip).
 class ExportSteps {
 public:
     ExportSteps() = delete;
@@ -24,4 +30,51 @@ public:
     // `frame` drawn unscaled over `background` into an opaque RGBA picture of
     // `size`; a null image when the picture cannot be made.
     static QImage composeFrame(const QImage& frame, QSize size, const QColor& background);
+
+    // --- where a run's files go
+    // The movie beside `path`: the file name's last extension replaced by
+    // "mp4", or ".mp4" added when the name has none (a leading dot does not
+    // start an extension, and a folder's dots are not the file's).
+    static QString moviePath(const QString& path);
+    // The folder that holds `path` ("." for a bare file name).
+    static QString folderOf(const QString& path);
+    // `name` inside the folder that holds `path`.
+    static QString besidePath(const QString& path, const QString& name);
+    // Refuses a run whose outputs would land on one another: `path` must
+    // differ from every path in `others` (compared as absolute, clean paths).
+    // Returns the error or nothing.
+    static std::optional<QString> distinctOutputs(const QString& path, const QStringList& others);
+    // Makes the folder of `path` with its parents; an error when `path` is an
+    // existing folder or its folder cannot be made.
+    static std::optional<QString> prepareFolderOf(const QString& path);
+
+    // --- animated GIF timing
+    // Frame i starts at round(100 i × step) centiseconds, so a GIF lasts as
+    // long as the clip (1/40 s frames alternate 3 and 2 cs, 1/24 s frames
+    // 4, 4, 5, ...). The delay of frame i in seconds, a whole number of cs.
+    static double gifDelay(int index, double step);
+
+    // --- the clip procedure
+    struct Clip {
+        // Frame folder beside the GIF.
+        QString folderName;
+        int frames = 0;
+        double step = 1.0 / 24; // seconds between frames
+        int movieRate = 24;     // frames per second of the movie
+        QSize size{760, 360};
+        // Puts the scene at time t and returns it to be drawn.
+        std::function<const stage::Scene&(double t)> pose;
+        // Told after each frame is written (progress, measurements).
+        std::function<void(int frame)> frameWritten;
+    };
+    static constexpr qint64 movieBitRate = 3'000'000;
+    // Writes the PNG frames (as rendered, with transparency) into the frame
+    // folder beside `path`, the GIF at `path` and the movie beside it (both
+    // composed over the clip background). The GIF and the movie appear only
+    // when the whole run succeeded, and then together; an older file of
+    // either name is replaced, never deleted first. Returns the error.
+    static std::optional<QString> writeClip(const QString& path, const Clip& clip);
+
+    // Prints `error` on standard error and ends the process with status 1.
+    [[noreturn]] static void fail(const QString& error);
 };

@@ -4,6 +4,8 @@
 #include "IdleSheets.h"
 #include "PortraitLayers.h"
 #include "RestStills.h"
+#include "WalkArt.h"
+#include "WalkFlows.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -98,10 +100,11 @@ TEST(StudioCheck, PortraitLayers) {
 
 namespace {
 
-// The sheet with one cell's picture moved by (dx, dy) pixels.
-QImage moved(const QImage& sheet, int cell, int dx, int dy) {
+// The sheet (four columns of `side`-pixel cells) with one cell's picture moved by (dx, dy)
+// pixels.
+QImage moved(const QImage& sheet, int cell, int dx, int dy, int side = 256) {
     QImage out = sheet.copy();
-    const QRect r((cell % 4) * 256, (cell / 4) * 256, 256, 256);
+    const QRect r((cell % 4) * side, (cell / 4) * side, side, side);
     const QImage picture = sheet.copy(r);
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -112,12 +115,12 @@ QImage moved(const QImage& sheet, int cell, int dx, int dy) {
 }
 
 // The sheet with cell `to` showing cell `from` of `source`.
-QImage replaced(const QImage& sheet, int to, const QImage& source, int from) {
+QImage replaced(const QImage& sheet, int to, const QImage& source, int from, int side = 256) {
     QImage out = sheet.copy();
     QPainter p(&out);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QPoint((to % 4) * 256, (to / 4) * 256),
-                source.copy((from % 4) * 256, (from / 4) * 256, 256, 256));
+    p.drawImage(QPoint((to % 4) * side, (to / 4) * side),
+                source.copy((from % 4) * side, (from / 4) * side, side, side));
     return out;
 }
 
@@ -198,4 +201,77 @@ TEST(StudioCheck, IdleSheets) {
     for (const Case& c : cases) {
         expectFailure(c.check(), c.rule);
     }
+}
+
+TEST(StudioCheck, WalkParts) {
+    const QImage parts = WalkArt::parts();
+    EXPECT_EQ(StudioCheck::checkWalkParts(parts, nullptr), QStringList());
+
+    const auto& layout = WalkArt::layout();
+    auto box = [&](WalkArt::Part part) { return layout[size_t(part)].box.toAlignedRect(); };
+    const QColor coat(235, 161, 69);
+    struct Case {
+        const char* rule;
+        std::function<void(QPainter&)> doctor;
+    };
+    const Case cases[] = {
+        {"8 expected",
+         [&](QPainter& p) {
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             p.fillRect(box(WalkArt::SparePaw).adjusted(-2, -2, 2, 2), Qt::transparent);
+         }},
+        // 4,200 pixels: too large to be dropped as a speck, too small to be a part.
+        {"neither a part nor a speck",
+         [&](QPainter& p) { p.fillRect(QRect(1000, 600, 60, 70), coat); }},
+        {"less than 3 pixels apart",
+         [&](QPainter& p) {
+             const QRect leg = box(WalkArt::Leg);
+             p.fillRect(QRect(leg.right() + 2, leg.top(), 80, 80), coat);
+         }},
+        {"knee square is not solid",
+         [&](QPainter& p) {
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             const QRect leg = box(WalkArt::Leg);
+             p.fillRect(QRect(leg.center(), QSize(4, 4)), Qt::transparent);
+         }},
+        {"tail's anchor",
+         [&](QPainter& p) {
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             const QRect tail = box(WalkArt::Tail);
+             const QPoint anchor(tail.left() + int(WalkArt::kTailAnchor.x() * tail.width()),
+                                 tail.top() + int((1 - WalkArt::kTailAnchor.y()) * tail.height()));
+             p.fillRect(QRect(anchor - QPoint(2, 2), QSize(5, 5)), Qt::transparent);
+         }},
+    };
+    for (const Case& c : cases) {
+        QImage doctored = parts.copy();
+        QPainter p(&doctored);
+        c.doctor(p);
+        p.end();
+        expectFailure(StudioCheck::checkWalkParts(doctored, nullptr), c.rule);
+    }
+}
+
+TEST(StudioCheck, WalkAndItsFlows) {
+    const QImage walk = WalkArt::walk();
+    constexpr int cell = WalkArt::kCell;
+    EXPECT_EQ(StudioCheck::checkWalk(walk, nullptr), QStringList());
+    expectFailure(StudioCheck::checkWalk(moved(walk, 5, 0, -3, cell), nullptr), "stands on row");
+    expectFailure(StudioCheck::checkWalk(moved(walk, 7, 12, 0, cell), nullptr), "loop seam 7 -> 0");
+
+    QString error;
+    const QImage forward = WalkFlows::bake(walk, true, &error);
+    const QImage backward = WalkFlows::bake(walk, false, &error);
+    ASSERT_FALSE(forward.isNull()) << error.toStdString();
+    ASSERT_FALSE(backward.isNull()) << error.toStdString();
+    EXPECT_EQ(StudioCheck::checkFlows(forward, backward, walk, nullptr), QStringList());
+    // The two directions swapped, or flows of another walk, are not this walk's flows.
+    expectFailure(StudioCheck::checkFlows(backward, forward, walk, nullptr),
+                  "not the walk sheet's flow");
+    expectFailure(
+        StudioCheck::checkFlows(forward, backward, replaced(walk, 2, walk, 6, cell), nullptr),
+        "not the walk sheet's flow");
+    QImage holed = forward.convertToFormat(QImage::Format_ARGB32);
+    holed.setPixel(10, 10, qRgba(128, 128, 128, 0));
+    expectFailure(StudioCheck::checkFlows(holed, backward, walk, nullptr), "not opaque");
 }

@@ -3,6 +3,7 @@
 
 #include "studio/ButterflyPreview.h"
 #include "studio/GoldenFoodPreview.h"
+#include "studio/GoldenGreetingPreview.h"
 #include "studio/GoldenReferencePreview.h"
 #include "studio/GoldenScratchPreview.h"
 #include "studio/GoldenSniffPreview.h"
@@ -44,6 +45,32 @@ TEST_F(PreviewsTest, TheFirstApplyReplaysAndPlayingAloneNeverRestarts) {
     preview.apply(true, 1);
     EXPECT_EQ(scene->elapsed, 0);
     EXPECT_TRUE(scene->playing);
+}
+
+TEST_F(PreviewsTest, AClipHoldingItsEndRunsNoFramesUntilItPlaysAgain) {
+    GoldenGreetingPreview preview;
+    GoldenGreetingScene* scene = preview.clipScene();
+    ASSERT_TRUE(scene);
+    stage::SceneView& view = *preview.sceneView();
+    double now = 0;
+    view.setClock([&now] { return now; });
+    preview.apply(true, 0);
+    for (int i = 0; i < 29 && !view.isPaused(); ++i) {
+        view.frame();
+        now += 0.1;
+    }
+    EXPECT_FALSE(view.isPaused()) << "still playing before its end";
+    for (int i = 0; i < 2; ++i) {
+        now += 0.5;
+        view.frame();
+    }
+    EXPECT_EQ(scene->elapsed, 3);
+    EXPECT_TRUE(view.isPaused());
+    preview.apply(true, 0); // Play alone leaves it at its end
+    EXPECT_TRUE(view.isPaused());
+    preview.apply(true, 1);
+    EXPECT_EQ(scene->elapsed, 0);
+    EXPECT_FALSE(view.isPaused());
 }
 
 TEST_F(PreviewsTest, AViewPresentingAnotherSceneLeavesEverythingAlone) {

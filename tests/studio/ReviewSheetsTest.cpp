@@ -2,6 +2,8 @@
 // pictures: per player 16 labelled frames at the exporters' 760 × 360 over
 // their background, and the walking parts numbered. A player whose pictures
 // have not been drawn yet is left out.
+#include "StudioFixtures.h"
+
 #include "studio/GoldenGreetingScene.h"
 #include "studio/GoldenReferenceScene.h"
 #include "studio/GoldenRest120Scene.h"
@@ -26,12 +28,7 @@ namespace {
 
 const QSize frameSize(760, 360);
 
-QString reviewFolder() {
-    const QString folder =
-        QDir::cleanPath(QStringLiteral(TOVRIN_TEST_RESOURCE_DIR "/../studio-review"));
-    QDir().mkpath(folder);
-    return folder;
-}
+using studiofixtures::reviewFolder;
 
 bool havePictures(std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -62,7 +59,9 @@ QImage contactSheet(stage::Scene& scene, const std::vector<double>& times,
         painter.save();
         painter.translate(origin);
         if (mark) {
+            painter.save();
             mark(painter);
+            painter.restore();
         }
         painter.setPen(QColor(40, 40, 40));
         painter.drawText(QPoint(12, 28), QStringLiteral("t = %1 s").arg(times[i], 0, 'f', 3));

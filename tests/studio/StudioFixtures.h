@@ -9,6 +9,7 @@
 #include "scene/FrameSource.h"
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -17,6 +18,14 @@
 #include <functional>
 
 namespace studiofixtures {
+
+// Where review pictures for people to look at land: build/studio-review/.
+inline QString reviewFolder() {
+    const QString folder =
+        QDir::cleanPath(QStringLiteral(TOVRIN_TEST_RESOURCE_DIR "/../studio-review"));
+    QDir().mkpath(folder);
+    return folder;
+}
 
 inline QImage transparent(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -89,6 +89,22 @@ const std::vector<PageCase>& pageCases() {
          "24 FPS · Complete puppy images · Greeting preview",
          {"Pause", "Replay greeting"},
          380},
+        {"GoldenFullBodyStudio",
+         "FULL-BODY WAKE & STRETCH",
+         "A proper puppy stretch.",
+         "A 3D movement prototype: straight front legs, chest down, hips up, then back to "
+         "standing.",
+         "Movement prototype for approval. Character and fur need further art refinement. Drag "
+         "to inspect other angles.",
+         {"Pause", "Replay stretch"},
+         460},
+        {"GoldenPuppyStudio",
+         "MEET YOUR GOLDEN PUPPY",
+         "A little wag. A little hello.",
+         "Wake and stretch: sleepy eyes open, shoulders lift, then a gentle return to sitting.",
+         "Character preview · Golden retriever puppy · Breathing, blink and tail wag",
+         {"Pause", "Wake & stretch", "Idle", "Replay"},
+         460},
     };
     return cases;
 }

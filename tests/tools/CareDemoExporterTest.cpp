@@ -112,8 +112,9 @@ TEST(CareDemoExporter, RecordsTheMealAsALoopingThirteenSecondGif) {
 }
 
 TEST(CareDemoExporter, RecordsTheDrink) {
+    // The GIF's folder is made first, with its parents.
     QTemporaryDir dir;
-    const QString path = dir.filePath("drink.gif");
+    const QString path = dir.filePath("demos/care/drink.gif");
     ASSERT_EQ(CareDemoExporter::record(PetMotion::drink, path), std::nullopt);
     const Recording gif = readBack(path);
     EXPECT_EQ(gif.count, 260);
@@ -123,8 +124,12 @@ TEST(CareDemoExporter, RecordsTheDrink) {
 }
 
 TEST(CareDemoExporter, FailuresLeaveNoFile) {
+    // A folder that cannot be made: its place is taken by a file.
     QTemporaryDir dir;
-    const QString path = dir.filePath("missing-folder/meal.gif");
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = dir.filePath("blocker/meal.gif");
     EXPECT_EQ(CareDemoExporter::record(PetMotion::eat, path),
               QString("Cannot create animation preview"));
     EXPECT_FALSE(QFile::exists(path));

@@ -1,5 +1,6 @@
 #include "platform/desktop/FloatingPanel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -72,8 +73,11 @@ void FloatingPanel::orderFront() {
     if (!isVisible()) {
         show();
     }
-    // Headless platforms keep no stacking order.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    // Headless platforms keep no stacking order. An open menu (the pet's own,
+    // or the Home window's) is a window of its own: raising the panel while it
+    // is open would cover it, so the panel waits until it closes.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
+        !QApplication::activePopupWidget()) {
         raise();
     }
 }

@@ -20,7 +20,8 @@ public:
     explicit FloatingPanel(const QString& title, Input input = Input::accepted);
     ~FloatingPanel() override;
 
-    // Shows the panel without activating it and raises it above the others.
+    // Shows the panel without activating it and raises it above the others
+    // (but never above an open menu).
     void orderFront();
     // Hides it.
     void orderOut();

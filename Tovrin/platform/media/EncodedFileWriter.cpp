@@ -225,7 +225,12 @@ bool EncodedFileWriter::encode(AVFrame* frame, QString* error) {
 
 bool EncodedFileWriter::finish(QString* error,
                                const std::function<void(AVFormatContext*)>& beforeTrailer) {
-    if (!isOpen()) {
+    return complete(error, beforeTrailer) && commit(error);
+}
+
+bool EncodedFileWriter::complete(QString* error,
+                                 const std::function<void(AVFormatContext*)>& beforeTrailer) {
+    if (!isOpen() || m_complete) {
         if (error) {
             *error = QStringLiteral("%1: the writer is not open").arg(m_path);
         }
@@ -249,6 +254,17 @@ bool EncodedFileWriter::finish(QString* error,
     if (m_io->error < 0) {
         return fail(error, QStringLiteral("writing failed"), m_io->error);
     }
+    m_complete = true;
+    return true;
+}
+
+bool EncodedFileWriter::commit(QString* error) {
+    if (!isOpen() || !m_complete) {
+        if (error) {
+            *error = QStringLiteral("%1: the file is not complete").arg(m_path);
+        }
+        return false;
+    }
     if (!m_file->commit()) {
         return fail(error, QStringLiteral("cannot save: %1").arg(m_file->errorString()));
     }
@@ -257,6 +273,7 @@ bool EncodedFileWriter::finish(QString* error,
 }
 
 void EncodedFileWriter::abort() {
+    m_complete = false;
     if (m_format) {
         avformat_free_context(m_format);
         m_format = nullptr;

@@ -48,6 +48,11 @@ public:
     // Drains the encoder, writes the trailer and moves the file into place.
     // `beforeTrailer` may adjust the muxer (e.g. options only read at the end).
     bool finish(QString* error, const std::function<void(AVFormatContext*)>& beforeTrailer = {});
+    // finish() in two steps, for files that must appear together: complete()
+    // writes every byte (the destination is still untouched), commit() then
+    // moves the file into place.
+    bool complete(QString* error, const std::function<void(AVFormatContext*)>& beforeTrailer = {});
+    bool commit(QString* error);
     // Drops everything written so far; the destination is left as it was.
     void abort();
 
@@ -76,6 +81,7 @@ private:
     AVCodecContext* m_codec = nullptr;
     AVStream* m_stream = nullptr;
     AVPacket* m_packet = nullptr;
+    bool m_complete = false;
 };
 
 } // namespace media

@@ -79,6 +79,14 @@ bool GifWriter::write(const QImage& frame, double delaySeconds, QString* error) 
 }
 
 bool GifWriter::finish(QString* error) {
+    return complete(error) && commit(error);
+}
+
+bool GifWriter::commit(QString* error) {
+    return m_writer->commit(error);
+}
+
+bool GifWriter::complete(QString* error) {
     if (!m_writer->isOpen()) {
         if (error) {
             *error = QStringLiteral("%1: the GIF is not open").arg(m_writer->path());
@@ -95,7 +103,7 @@ bool GifWriter::finish(QString* error) {
     // The muxer takes each delay from the next frame's time; the last one has
     // no next frame and is given here.
     const int lastDelay = m_lastDelay;
-    return m_writer->finish(error, [lastDelay](AVFormatContext* format) {
+    return m_writer->complete(error, [lastDelay](AVFormatContext* format) {
         av_opt_set_int(format->priv_data, "final_delay", lastDelay, 0);
     });
 }

@@ -28,6 +28,10 @@ public:
     // whole centisecond (1/24 s becomes 4), and at least 1.
     bool write(const QImage& frame, double delaySeconds, QString* error);
     bool finish(QString* error);
+    // finish() in two steps (EncodedFileWriter::complete and commit), for a
+    // GIF that must appear together with another file.
+    bool complete(QString* error);
+    bool commit(QString* error);
 
     // The delay that write() stores for a duration, in centiseconds.
     static int centiseconds(double seconds);

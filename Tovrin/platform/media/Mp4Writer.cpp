@@ -99,12 +99,20 @@ bool Mp4Writer::write(const QImage& frame, QString* error) {
 }
 
 bool Mp4Writer::finish(QString* error) {
+    return complete(error) && commit(error);
+}
+
+bool Mp4Writer::commit(QString* error) {
+    return m_writer->commit(error);
+}
+
+bool Mp4Writer::complete(QString* error) {
     if (m_writer->isOpen() && m_frames == 0) {
         m_writer->abort();
         return setError(
             error, QStringLiteral("%1: a movie needs at least one frame").arg(m_writer->path()));
     }
-    return m_writer->finish(error);
+    return m_writer->complete(error);
 }
 
 } // namespace media

@@ -28,6 +28,10 @@ public:
               QString* error);
     bool write(const QImage& frame, QString* error);
     bool finish(QString* error);
+    // finish() in two steps (EncodedFileWriter::complete and commit), for a
+    // movie that must appear together with another file.
+    bool complete(QString* error);
+    bool commit(QString* error);
 
 private:
     std::unique_ptr<EncodedFileWriter> m_writer;

@@ -1,0 +1,7 @@
+#include "platform/solid/Scene.h"
+
+namespace solid {
+
+Scene::Scene() : m_root(Node::create(QStringLiteral("root"))) {}
+
+} // namespace solid

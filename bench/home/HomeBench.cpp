@@ -5,8 +5,8 @@
 //   - first paint of a new window (kitten companion; the first one reads the
 //     room from disk), re-showing it, click to painted page (first and later
 //     visits of each page), light/dark switch;
-//   - CPU over a window of wall time (/proc): Home idle with the puppy, Home
-//     with the kitten's portrait looping, Puppy studio replaying "Petting"
+//   - CPU over a window of wall time (/proc): Home idle with the puppy, Adopt a
+//     pet with the kitten's portrait looping, Puppy studio replaying "Petting"
 //     back to back and its idle loop alone, and the closed window (frames and
 //     requests counted too);
 //   - RssAnon while every page is shown in both appearances ten times, and a
@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
 #include <QPointer>
@@ -267,7 +268,11 @@ private:
         const double cpu0 = processCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        QTest::qWait(int(seconds * 1000));
+        // A plain event loop: QTest::qWait would wake every few milliseconds
+        // and cost more than the window it measures.
+        QEventLoop loop;
+        QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
         return 100.0 * (processCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
     }
 
@@ -288,10 +293,13 @@ private:
                         weather_.requestCount() - requests);
         }
         {
+            // The kitten's idle loop plays on Adopt a pet with the tabby chosen.
             Window w = open(QStringLiteral("tabby"));
+            w.view->showPage(HomePage::adopt);
+            w.view->setSelected(Breed::tabby());
             w.view->show();
             QTest::qWait(6000);
-            std::printf("Home, kitten portrait looping: %.2f\n", cpuPercent(seconds_));
+            std::printf("Adopt a pet, kitten portrait looping: %.2f\n", cpuPercent(seconds_));
         }
         {
             Window w = open(QStringLiteral("golden"));

@@ -427,8 +427,8 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             const float facing = std::max(0.0f, dot(normal, unit(toLight + viewer)));
             const float shine =
                 surface->exponent == 1.0f ? facing : fastPow(facing, surface->exponent);
-            const float spec = surface->highlight * shine * lambert * visible;
-            highlight += lamp.color * spec;
+            const float sheen = surface->highlight * shine * lambert * visible;
+            highlight += lamp.color * sheen;
         }
         return surface->albedo * light + highlight;
     };

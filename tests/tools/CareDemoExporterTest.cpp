@@ -1,5 +1,6 @@
 #include "tools/CareDemoExporter.h"
 
+#include "ExportedPictures.h"
 #include "model/Breed.h"
 #include "scene/GoldenReferenceRig.h"
 #include "scene/LivingPetScene.h"
@@ -15,22 +16,7 @@
 
 namespace {
 
-double meanDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
-    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
-    if (x.size() != y.size()) {
-        return 255;
-    }
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar* p = x.constScanLine(row);
-        const uchar* q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 4; ++i) {
-            sum += std::abs(int(p[i]) - int(q[i]));
-        }
-    }
-    return sum / (x.width() * x.height() * 4.0);
-}
+using exported::meanDifference;
 
 // The scene as the exporter drives it, stepped to frame `index`.
 LivingPetScenePtr sceneAtFrame(PetMotion kind, int index) {

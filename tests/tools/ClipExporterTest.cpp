@@ -1,4 +1,5 @@
 #include "tools/ClipExporter.h"
+#include "ExportedPictures.h"
 #include "tools/ExportSteps.h"
 
 #include <QDir>
@@ -15,6 +16,9 @@ extern "C" {
 #include <cmath>
 
 namespace {
+
+using exported::meanDifference;
+using exported::readFile;
 
 struct Movie {
     int frames = 0;
@@ -48,32 +52,10 @@ Movie readMovie(const QString& path) {
     return movie;
 }
 
-double meanDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
-    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
-    if (x.size() != y.size()) {
-        return 255;
-    }
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar* p = x.constScanLine(row);
-        const uchar* q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 4; ++i) {
-            sum += std::abs(int(p[i]) - int(q[i]));
-        }
-    }
-    return sum / (x.width() * x.height() * 4.0);
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tools/PrototypeExporter.h"
+#include "ExportedPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <cstdlib>
 
 namespace {
+
+using exported::meanDifference;
+using exported::readFile;
 
 struct Gif {
     std::vector<QImage> frames;
@@ -26,29 +30,6 @@ Gif readGif(const QString& path) {
         gif.totalDelay += reader.nextImageDelay();
     }
     return gif;
-}
-
-// Mean absolute difference per channel of two pictures of one size.
-double meanDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
-    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
-    if (x.size() != y.size()) {
-        return 255;
-    }
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar* p = x.constScanLine(row);
-        const uchar* q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 4; ++i) {
-            sum += std::abs(int(p[i]) - int(q[i]));
-        }
-    }
-    return sum / (x.width() * x.height() * 4.0);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace

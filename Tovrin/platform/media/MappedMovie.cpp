@@ -1,6 +1,7 @@
 #include "platform/media/MappedMovie.h"
 
 #include "platform/media/FfmpegError.h"
+#include "platform/media/PictureBufferPool.h"
 
 #include <QByteArray>
 #include <QRgb>
@@ -376,7 +377,8 @@ std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* erro
     }
 
     if (picture->format == AV_PIX_FMT_RGBA) {
-        QImage result(m_pixelSize, QImage::Format_ARGB32_Premultiplied);
+        // Every pixel is written below, so recycled memory needs no clearing.
+        QImage result = PictureBufferPool::shared().take(m_pixelSize);
         if (result.isNull()) {
             return failed(QStringLiteral("cannot be converted: out of memory"));
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace desktop {
 
 // How this process's heap treats large blocks. A desktop pet decodes movie
@@ -14,6 +16,8 @@ public:
     // the system when freed; the heap keeps up to 16 MB of free space at its
     // top rather than giving it back and asking for it again every frame.
     static void returnLargeBlocksToTheSystem();
+    // The process's resident memory now, in bytes; 0 when it cannot be read.
+    static qint64 residentBytes();
 };
 
 } // namespace desktop

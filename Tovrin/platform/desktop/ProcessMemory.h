@@ -7,7 +7,7 @@ namespace desktop {
 // How this process's heap treats large blocks. A desktop pet decodes movie
 // frames of a megabyte and more all day long and frees them soon after; left
 // to its own rules the C library keeps such space in the heap once freed,
-// where it piles up. Called once, first thing in main.
+// where it piles up. Called once, before the desktop application starts.
 class ProcessMemory {
 public:
     ProcessMemory() = delete;

@@ -6,7 +6,7 @@
 #include "platform/media/PictureSequence.h"
 #include "platform/stage/Renderer.h"
 #include "platform/stage/TextureCache.h"
-#include "tools/ExportWorker.h"
+#include "tools/ExportPipeline.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,28 +18,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace {
 // Off unless asked for (QT_LOGGING_RULES="fennow.export.debug=true"): the
 // process's resident memory after each frame of a clip, for benchmarks.
 Q_LOGGING_CATEGORY(exportLog, "fennow.export", QtInfoMsg)
 
-// Lowers the shared picture cache's budget while it lives (never raises it).
-class LoweredCacheBudget {
-public:
-    explicit LoweredCacheBudget(qint64 bytes)
-        : m_saved(stage::TextureCache::shared().budgetBytes()) {
-        stage::TextureCache::shared().setBudgetBytes(std::min(bytes, m_saved));
-    }
-    ~LoweredCacheBudget() { stage::TextureCache::shared().setBudgetBytes(m_saved); }
-    LoweredCacheBudget(const LoweredCacheBudget&) = delete;
-    LoweredCacheBudget& operator=(const LoweredCacheBudget&) = delete;
-
-private:
-    qint64 m_saved;
-};
 } // namespace
 
 QColor ExportSteps::clipBackground() {
@@ -160,63 +144,54 @@ std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& c
     if (!gif.open(path, clip.size, &error)) {
         return error;
     }
-    std::optional<LoweredCacheBudget> cacheBudget;
+    std::optional<SmallPictureCache> cacheBudget;
     if (clip.pictureCacheBytes > 0) {
         cacheBudget.emplace(clip.pictureCacheBytes);
     }
     const QColor background = clipBackground();
+    const QSize size = clip.size;
     {
-        // Frames are drawn here, in order; their PNG files are written by a
-        // few workers side by side, while the GIF and the movie each encode
-        // on a worker of their own in frame order, so the files are the same
-        // as one thread would make. The workers' queues are short: only a
-        // handful of frames are ever held at once. They are declared after
-        // the writers, so they end before the writers do.
-        std::vector<std::unique_ptr<ExportWorker>> frameWorkers;
-        const int frameThreads = std::min(ExportWorker::usableCores(), 4);
-        for (int w = 0; w < frameThreads; ++w) {
-            frameWorkers.push_back(std::make_unique<ExportWorker>(2));
-        }
-        ExportWorker gifWorker;
-        ExportWorker movieWorker;
-        const auto anyFailed = [&] {
-            return gifWorker.failed() || movieWorker.failed() ||
-                   std::any_of(frameWorkers.begin(), frameWorkers.end(),
-                               [](const auto& worker) { return worker->failed(); });
-        };
-        for (int i = 0; i < clip.frames && !anyFailed(); ++i) {
+        // The PNG frames are the pictures as drawn; the GIF and the movie get
+        // them composed over the background. The pipeline ends before the
+        // writers do.
+        ExportPipeline pipeline(
+            [&](ExportPipeline::Frame& frame) -> std::optional<QString> {
+                frame.composed = composeFrame(frame.picture, size, background);
+                if (frame.composed.isNull()) {
+                    return QStringLiteral("%1: cannot compose frame %2").arg(path).arg(frame.index);
+                }
+                frame.gif = media::GifWriter::quantize(frame.composed);
+                return std::nullopt;
+            },
+            [&](const ExportPipeline::Frame& frame) -> std::optional<QString> {
+                QString failure;
+                if (!media::PictureSequence::writeFrame(folder, frame.index, frame.picture,
+                                                        &failure)) {
+                    return failure;
+                }
+                return std::nullopt;
+            },
+            {[&](const ExportPipeline::Frame& frame) -> std::optional<QString> {
+                 QString failure;
+                 if (!gif.writeQuantized(frame.gif, gifDelay(frame.index, clip.step), &failure)) {
+                     return failure;
+                 }
+                 return std::nullopt;
+             },
+             [&](const ExportPipeline::Frame& frame) -> std::optional<QString> {
+                 QString failure;
+                 if (!movieWriter.write(frame.composed, &failure)) {
+                     return failure;
+                 }
+                 return std::nullopt;
+             }});
+        for (int i = 0; i < clip.frames && !pipeline.failed(); ++i) {
             const stage::Scene& scene = clip.pose(i * clip.step);
             const QImage frame = renderFrame(scene, clip.size);
             if (frame.isNull()) {
                 return QStringLiteral("%1: cannot draw frame %2").arg(path).arg(i);
             }
-            frameWorkers[std::size_t(i % frameThreads)]->post(
-                [folder, i, frame]() -> std::optional<QString> {
-                    QString failure;
-                    if (!media::PictureSequence::writeFrame(folder, i, frame, &failure)) {
-                        return failure;
-                    }
-                    return std::nullopt;
-                });
-            const QImage composed = composeFrame(frame, clip.size, background);
-            if (composed.isNull()) {
-                return QStringLiteral("%1: cannot compose frame %2").arg(path).arg(i);
-            }
-            movieWorker.post([&movieWriter, composed]() -> std::optional<QString> {
-                QString failure;
-                if (!movieWriter.write(composed, &failure)) {
-                    return failure;
-                }
-                return std::nullopt;
-            });
-            const double delay = gifDelay(i, clip.step);
-            gifWorker.post([&gif, composed, delay]() -> std::optional<QString> {
-                QString failure;
-                if (!gif.write(composed, delay, &failure)) {
-                    return failure;
-                }
-                return std::nullopt;
-            });
+            pipeline.add(i, frame);
             if (exportLog().isDebugEnabled()) {
                 qCDebug(exportLog, "%s: after frame %d: %.1f MB resident", qPrintable(path), i + 1,
                         double(desktop::ProcessMemory::residentBytes()) / (1024.0 * 1024.0));
@@ -225,16 +200,7 @@ std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& c
                 clip.frameDrawn(i);
             }
         }
-        // The first failure in the order the files are listed: frames, GIF, movie.
-        for (const auto& worker : frameWorkers) {
-            if (auto failure = worker->finish()) {
-                return failure;
-            }
-        }
-        if (auto failure = gifWorker.finish()) {
-            return failure;
-        }
-        if (auto failure = movieWorker.finish()) {
+        if (auto failure = pipeline.finish()) {
             return failure;
         }
     }
@@ -244,6 +210,15 @@ std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& c
         return error;
     }
     return std::nullopt;
+}
+
+ExportSteps::SmallPictureCache::SmallPictureCache(qint64 bytes)
+    : m_saved(stage::TextureCache::shared().budgetBytes()) {
+    stage::TextureCache::shared().setBudgetBytes(std::min(bytes, m_saved));
+}
+
+ExportSteps::SmallPictureCache::~SmallPictureCache() {
+    stage::TextureCache::shared().setBudgetBytes(m_saved);
 }
 
 void ExportSteps::fail(const QString& error) {

@@ -80,6 +80,20 @@ public:
     // either name is replaced, never deleted first. Returns the error.
     static std::optional<QString> writeClip(const QString& path, const Clip& clip);
 
+    // Lowers the shared picture cache's budget to `bytes` while it lives
+    // (never raises it). A clip that shows each picture once or twice gains
+    // nothing from a large cache, which would only grow through the run.
+    class SmallPictureCache {
+    public:
+        explicit SmallPictureCache(qint64 bytes);
+        ~SmallPictureCache();
+        SmallPictureCache(const SmallPictureCache&) = delete;
+        SmallPictureCache& operator=(const SmallPictureCache&) = delete;
+
+    private:
+        qint64 m_saved;
+    };
+
     // Prints `error` on standard error and ends the process with status 1.
     [[noreturn]] static void fail(const QString& error);
 };

@@ -22,10 +22,13 @@ QWidget* makeHomeView(PetStore& store) {
 } // namespace
 
 int main(int argc, char** argv) {
-    desktop::ProcessMemory::returnLargeBlocksToTheSystem();
+    // A switch's run is short and streams same-sized frames: the C library's
+    // own rules reuse their memory, where returning each to the system would
+    // fault its pages in again frame after frame.
     if (const std::optional<int> status = runCommandLine(argc, argv)) {
         return *status;
     }
+    desktop::ProcessMemory::returnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fennow"));
     QApplication::setApplicationName(QStringLiteral("Fennow"));

@@ -1,10 +1,10 @@
 #include "home/CozyActionButton.h"
 
+#include "home/CachedShadowEffect.h"
 #include "home/HomeFont.h"
 #include "home/HomeMaterial.h"
 #include "home/HomePalette.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -27,11 +27,8 @@ CozyActionButton::CozyActionButton(const QString& text, const QColor& color, QWi
     setFont(HomeFont::system(13, QFont::DemiBold));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(HomePalette::withOpacity(color, 0.18));
-    shadow->setBlurRadius(16);
-    shadow->setOffset(0, 3);
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(
+        new CachedShadowEffect(HomePalette::withOpacity(color, 0.18), 16, QPointF(0, 3), this));
 }
 
 QSize CozyActionButton::sizeHint() const {

@@ -1,6 +1,7 @@
 #include "home/PetPage.h"
 
 #include "app/AppDelegate.h"
+#include "home/CachedShadowEffect.h"
 #include "home/CareButton.h"
 #include "home/GlassCard.h"
 #include "home/HomeFont.h"
@@ -13,7 +14,6 @@
 #include "scene/SceneColor.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,12 +29,9 @@ struct CareRow {
     QColor tint;
 };
 
-QGraphicsDropShadowEffect* textShadow(double opacity, double radius, QObject* parent) {
-    auto* shadow = new QGraphicsDropShadowEffect(parent);
-    shadow->setColor(QColor::fromRgbF(0, 0, 0, float(opacity)));
-    shadow->setBlurRadius(radius * 2);
-    shadow->setOffset(0, 2);
-    return shadow;
+QGraphicsEffect* textShadow(double opacity, double radius, QObject* parent) {
+    return new CachedShadowEffect(QColor::fromRgbF(0, 0, 0, float(opacity)), radius * 2,
+                                  QPointF(0, 2), parent);
 }
 
 } // namespace
@@ -59,15 +56,22 @@ PetPage::PetPage(HomeView& view, QWidget* parent) : QWidget(parent), view_(view)
     greetingBlock->setObjectName(QStringLiteral("greetingBlock"));
     auto* greetingColumn = new QVBoxLayout(greetingBlock);
     greetingColumn->setContentsMargins(0, 110, 0, 0);
-    greetingColumn->setSpacing(12);
+    // The shadow lies on the text alone, not on the empty column below it:
+    // its cost grows with the area it covers.
+    auto* greetingText = new QWidget();
+    greetingText->setObjectName(QStringLiteral("greetingText"));
+    auto* textColumn = new QVBoxLayout(greetingText);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(12);
     title_ = HomeText::label(QString(), HomeFont::rounded(38, QFont::DemiBold));
     title_->setObjectName(QStringLiteral("greetingTitle"));
     title_->setWordWrap(true);
-    greetingColumn->addWidget(title_);
-    greetingColumn->addWidget(
+    textColumn->addWidget(title_);
+    textColumn->addWidget(
         HomeText::label(tr("A little happiness for your workday."), HomeFont::system(17)));
+    greetingText->setGraphicsEffect(textShadow(0.45, 12, greetingText));
+    greetingColumn->addWidget(greetingText);
     greetingColumn->addStretch(1);
-    greetingBlock->setGraphicsEffect(textShadow(0.45, 12, greetingBlock));
     columns->addWidget(greetingBlock, 1);
 
     statusColumn_ = new QWidget();

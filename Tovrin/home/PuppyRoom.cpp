@@ -40,16 +40,7 @@ std::optional<QImage> PuppyRoom::roomBackgroundImage() const {
 }
 
 QRectF PuppyRoom::fillSourceRect(QSizeF picture, QSizeF area) {
-    if (picture.isEmpty() || area.isEmpty()) {
-        return {};
-    }
-    // Scale to fill: the larger of the two ratios, so one side fits exactly
-    // and the other overflows; the visible part is centred.
-    const double scale = std::max(area.width() / picture.width(), area.height() / picture.height());
-    const QSizeF shown(area.width() / scale, area.height() / scale);
-    return QRectF(
-        QPointF((picture.width() - shown.width()) / 2, (picture.height() - shown.height()) / 2),
-        shown);
+    return RoomPictures::fillSourceRect(picture, area);
 }
 
 void PuppyRoom::paintEvent(QPaintEvent* event) {
@@ -60,18 +51,12 @@ void PuppyRoom::paintEvent(QPaintEvent* event) {
     }
     const qreal dpr = devicePixelRatioF();
     const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
-    const QRectF source = fillSourceRect(QSizeF(picture->size()), QSizeF(pixels));
-    m_lastSource = source;
-    // Scaling a room with high quality is slow: keep the result for this size.
-    if (m_scaled.isNull() || m_scaledKey != picture->cacheKey() || m_scaledPixels != pixels) {
-        const QRect cut = source.toAlignedRect() & picture->rect();
-        m_scaled =
-            picture->copy(cut).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaled.setDevicePixelRatio(dpr);
-        m_scaledKey = picture->cacheKey();
-        m_scaledPixels = pixels;
-    }
+    m_lastSource = fillSourceRect(QSizeF(picture->size()), QSizeF(pixels));
+    // Fitting a room to the window is slow: the rooms keep it per size, for
+    // every window, and make the other appearance's ahead for a switch.
+    const QImage fitted = m_rooms.fitted(m_kitten, m_dark, pixels);
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    painter.drawImage(QPointF(0, 0), m_scaled);
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels) / dpr), fitted);
+    m_rooms.prepare(m_kitten, !m_dark, pixels);
 }

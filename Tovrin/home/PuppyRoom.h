@@ -45,9 +45,5 @@ private:
     RoomPictures& m_rooms;
     bool m_kitten = false;
     bool m_dark = false;
-    // The picture scaled to the widget's pixels, made once per size and picture.
-    QImage m_scaled;
-    qint64 m_scaledKey = 0;
-    QSize m_scaledPixels;
     QRectF m_lastSource;
 };

@@ -1,12 +1,12 @@
 #include "home/WelcomeCard.h"
 
+#include "home/CachedShadowEffect.h"
 #include "home/CozyActionButton.h"
 #include "home/HomeFont.h"
 #include "home/HomePalette.h"
 #include "home/HomeText.h"
 #include "home/HomeView.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -30,9 +30,6 @@ WelcomeCard::WelcomeCard(HomeView& view, QWidget* parent) : QWidget(parent) {
     column->addWidget(meet_, 0, Qt::AlignLeft);
     column->addStretch(1);
 
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor::fromRgbF(0, 0, 0, 0.5f));
-    shadow->setBlurRadius(20);
-    shadow->setOffset(0, 2);
-    setGraphicsEffect(shadow);
+    setGraphicsEffect(
+        new CachedShadowEffect(QColor::fromRgbF(0, 0, 0, 0.5f), 20, QPointF(0, 2), this));
 }

@@ -11,7 +11,8 @@
 //     requests counted too);
 //   - RssAnon while every page is shown in both appearances ten times, and a
 //     Memories page of 200 rows opening.
-// `--seconds N` sets each CPU window (60 by default).
+// `--seconds N` sets each CPU window (60 by default); `--only paint|cpu|memory`
+// runs one group of figures.
 #include "FakePortal.h"
 #include "PrivateBus.h"
 #include "WeatherTestServer.h"
@@ -145,7 +146,7 @@ Household household(Instant now, const QString& breed, int memories = 0) {
 
 class Bench {
 public:
-    explicit Bench(double seconds) : seconds_(seconds) {
+    Bench(double seconds, QString only) : seconds_(seconds), only_(std::move(only)) {
         if (!bus_.start()) {
             std::fprintf(stderr, "no private bus: %s\n", qPrintable(bus_.error()));
             std::exit(1);
@@ -163,9 +164,15 @@ public:
     ~Bench() { desktop::Appearance::setShared(nullptr); }
 
     void run() {
-        paintFigures();
-        cpuFigures();
-        memoryFigures();
+        if (wanted(QStringLiteral("paint"))) {
+            paintFigures();
+        }
+        if (wanted(QStringLiteral("cpu"))) {
+            cpuFigures();
+        }
+        if (wanted(QStringLiteral("memory"))) {
+            memoryFigures();
+        }
     }
 
 private:
@@ -365,7 +372,10 @@ private:
         std::printf("Memories with 200 rows opens in %.1f ms\n", ms);
     }
 
+    bool wanted(const QString& group) const { return only_.isEmpty() || only_ == group; }
+
     double seconds_;
+    QString only_;
     PrivateBus bus_;
     std::unique_ptr<FakePortal> portal_;
     std::unique_ptr<desktop::Appearance> appearance_;
@@ -383,6 +393,7 @@ int main(int argc, char** argv) {
     if (at >= 0 && at + 1 < arguments.size()) {
         seconds = std::max(1.0, arguments.at(at + 1).toDouble());
     }
-    Bench(seconds).run();
+    const qsizetype only = arguments.indexOf(QStringLiteral("--only"));
+    Bench(seconds, only >= 0 ? arguments.value(only + 1) : QString()).run();
     return 0;
 }

@@ -1,4 +1,5 @@
 // The Home window's shared look: palette, fonts, buttons and small pictures.
+#include "home/CachedShadowEffect.h"
 #include "home/CapsuleTag.h"
 #include "home/CardBackground.h"
 #include "home/CompanionAvatar.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
@@ -212,3 +214,42 @@ TEST(SectionHeaderTest, EyebrowIsUpperCasedAndTextsAreVerbatim) {
 }
 
 } // namespace
+
+TEST(CachedShadowEffectTest, DrawsTheStockShadowOnceUntilTheWidgetChanges) {
+    // Two white panels, a label on each: one with the stock shadow, one with
+    // the cached one.
+    struct Panel {
+        QWidget back;
+        QLabel* label = new QLabel(QStringLiteral("Good morning"), &back);
+        explicit Panel(QGraphicsEffect* effect) {
+            back.resize(220, 80);
+            back.setAutoFillBackground(true);
+            back.setPalette(QPalette(Qt::white));
+            label->setGeometry(30, 20, 160, 40);
+            label->setFont(HomeFont::rounded(24, QFont::DemiBold));
+            label->setGraphicsEffect(effect);
+        }
+    };
+    const QColor colour = QColor::fromRgbF(0, 0, 0, 0.45f);
+    auto* stock = new QGraphicsDropShadowEffect();
+    stock->setColor(colour);
+    stock->setBlurRadius(24);
+    stock->setOffset(0, 2);
+    auto* cached = new CachedShadowEffect(colour, 24, QPointF(0, 2));
+    Panel plain(stock);
+    Panel fast(cached);
+    for (const QString& text : {QStringLiteral("Good morning"), QStringLiteral("Good night")}) {
+        plain.label->setText(text);
+        fast.label->setText(text);
+        const int before = cached->shadowsMade();
+        const QImage expected = plain.back.grab().toImage();
+        for (int i = 0; i < 3; ++i) {
+            const QImage shot = fast.back.grab().toImage();
+            EXPECT_EQ(shot, expected) << qPrintable(text);
+        }
+        EXPECT_EQ(cached->shadowsMade(), before + 1) << qPrintable(text);
+    }
+    cached->setBlurRadius(8);
+    stock->setBlurRadius(8);
+    EXPECT_EQ(fast.back.grab().toImage(), plain.back.grab().toImage());
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -200,4 +201,121 @@ TEST(RoomPicturesTest, TheDrawnRoomsAreAllThere) {
         ASSERT_TRUE(room) << name;
         EXPECT_EQ(room->size(), QSize(2360, 1700)) << name;
     }
+}
+
+namespace {
+
+// A picture with detail at every scale: fitting must keep it, not only a
+// flat colour.
+QImage pattern(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y,
+                           qRgb(x * 255 / size.width(), y * 255 / size.height(),
+                                ((x / 40 + y / 40) % 2) * 255));
+        }
+    }
+    return image;
+}
+
+// The mean and the largest difference of two pictures' channels.
+std::pair<double, int> channelDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int d : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))}) {
+                sum += d;
+                worst = std::max(worst, d);
+            }
+        }
+    }
+    return {sum / (3.0 * a.width() * a.height()), worst};
+}
+
+} // namespace
+
+TEST(RoomPicturesTest, AFitIsTheCroppedSmoothScaleOfTheRoom) {
+    // Against the plain way, cutting the fill rectangle and scaling it
+    // smoothly: the fast halving rounds a step apart at most.
+    const QImage picture = pattern({472, 340});
+    for (QSize pixels : {QSize(236, 170), QSize(472, 340), QSize(220, 152), QSize(100, 200),
+                         QSize(118, 85), QSize(600, 400)}) {
+        const QImage fitted = RoomPictures::fit(picture, pixels);
+        ASSERT_EQ(fitted.size(), pixels);
+        const QRect cut =
+            RoomPictures::fillSourceRect(QSizeF(picture.size()), QSizeF(pixels)).toAlignedRect() &
+            picture.rect();
+        const QImage plain =
+            picture.copy(cut).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const auto [mean, worst] = channelDifference(fitted, plain);
+        EXPECT_LT(mean, 1.0) << pixels.width();
+        EXPECT_LE(worst, 2) << pixels.width();
+    }
+    // Exactly half: each pixel is the mean of the four it covers.
+    QImage quad(2, 2, QImage::Format_RGB32);
+    quad.setPixel(0, 0, qRgb(0, 0, 0));
+    quad.setPixel(1, 0, qRgb(255, 10, 1));
+    quad.setPixel(0, 1, qRgb(255, 20, 2));
+    quad.setPixel(1, 1, qRgb(255, 30, 3));
+    EXPECT_EQ(RoomPictures::fit(quad, {1, 1}).pixel(0, 0), qRgb(191, 15, 2));
+    EXPECT_TRUE(RoomPictures::fit(QImage(), {10, 10}).isNull());
+    EXPECT_TRUE(RoomPictures::fit(quad, {0, 3}).isNull());
+}
+
+TEST(RoomPicturesTest, FitsAreKeptPerRoomAndSizeAndNeverServedStale) {
+    CountingRooms counting;
+    counting.pictures["day"] = plain({40, 30}, Qt::yellow);
+    counting.pictures["night"] = plain({40, 30}, Qt::darkBlue);
+    RoomPictures& rooms = counting.rooms;
+    const QImage day = rooms.fitted(false, false, {20, 15});
+    EXPECT_EQ(day.size(), QSize(20, 15));
+    EXPECT_EQ(day.pixelColor(3, 3), QColor(Qt::yellow));
+    // The same room and size is the same picture, not made again.
+    EXPECT_EQ(rooms.fitted(false, false, {20, 15}).cacheKey(), day.cacheKey());
+    // Another appearance or size is another picture.
+    EXPECT_EQ(rooms.fitted(false, true, {20, 15}).pixelColor(3, 3), QColor(Qt::darkBlue));
+    EXPECT_EQ(rooms.fitted(false, false, {10, 8}).size(), QSize(10, 8));
+    EXPECT_TRUE(rooms.fitted(true, false, {20, 15}).isNull()); // no kitten room here
+    // Only the last few sizes are kept; an evicted one is made again, right.
+    for (int width = 30; width < 30 + RoomPictures::keptFits; ++width) {
+        rooms.fitted(false, false, {width, 20});
+    }
+    const QImage again = rooms.fitted(false, false, {20, 15});
+    EXPECT_NE(again.cacheKey(), day.cacheKey());
+    EXPECT_EQ(again.pixelColor(3, 3), QColor(Qt::yellow));
+    EXPECT_EQ(counting.loads["day"], 1);
+    EXPECT_EQ(counting.loads["night"], 1);
+}
+
+TEST(RoomPicturesTest, TheOtherAppearanceIsMadeAheadAndASwitchShowsIt) {
+    std::mutex lock;
+    std::map<QString, int> loads;
+    RoomPictures rooms([&](const QString& name) -> std::optional<QImage> {
+        const std::lock_guard guard(lock);
+        ++loads[name];
+        return plain({236, 170}, name == "night" ? Qt::darkBlue : Qt::yellow);
+    });
+    rooms.setPreparesAhead(true);
+    PuppyRoom room(rooms);
+    room.resize(118, 85);
+    EXPECT_GT(qRed(room.grab().toImage().pixel(50, 40)), 200); // day, drawn at once
+    rooms.waitForPrepared();
+    {
+        const std::lock_guard guard(lock);
+        EXPECT_EQ(loads["night"], 1); // read ahead, before any switch
+    }
+    room.setDark(true);
+    const QImage night = room.grab().toImage();
+    EXPECT_EQ(night.pixelColor(50, 40), QColor(Qt::darkBlue));
+    room.setDark(false);
+    EXPECT_GT(qRed(room.grab().toImage().pixel(50, 40)), 200);
+    rooms.waitForPrepared();
+    const std::lock_guard guard(lock);
+    EXPECT_EQ(loads["day"], 1);
+    EXPECT_EQ(loads["night"], 1);
 }

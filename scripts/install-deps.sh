@@ -17,6 +17,8 @@ PACKAGES=(
   # media: FFmpeg (with libx264 inside libavcodec) and OpenCV's optical flow
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libavfilter-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-video-dev
+  # movie frames inflate faster with libdeflate than with zlib
+  libdeflate-dev
   # fonts used by labels and drawn pictures, the Home window and the symbols
   fonts-dejavu-core fonts-quicksand fonts-urw-base35 fonts-noto-color-emoji
   fonts-materialdesignicons-webfont

@@ -2,6 +2,7 @@
 
 #include "platform/media/FfmpegError.h"
 #include "platform/media/PictureBufferPool.h"
+#include "platform/media/PngFrameDecoder.h"
 
 #include <QByteArray>
 #include <QRgb>
@@ -91,10 +92,10 @@ bool setError(QString* error, const QString& text) {
 // Straight RGBA bytes to premultiplied 0xAARRGGBB words, rounded as Qt
 // rounds. Our movies are mostly clear around the pet, and the pet mostly
 // opaque: those pixels take the short ways.
-void premultiplyRgba(const uint8_t* source, int sourceStride, QImage& target) {
+void premultiplyRgba(const uint8_t* source, qsizetype sourceStride, QImage& target) {
     const int width = target.width();
     for (int y = 0; y < target.height(); ++y) {
-        const uint8_t* in = source + static_cast<qsizetype>(y) * sourceStride;
+        const uint8_t* in = source + y * sourceStride;
         auto* out = reinterpret_cast<uint32_t*>(target.scanLine(y));
         for (int x = 0; x < width; ++x, in += 4) {
             const uint32_t a = in[3];
@@ -333,6 +334,19 @@ std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* erro
         setError(error, text);
         return std::nullopt;
     };
+
+    if (m_codec->codec_id == AV_CODEC_ID_PNG) {
+        qsizetype stride = 0;
+        if (const uchar* rows = PngFrameDecoder::inflateRows(
+                m_data + frame.packetOffset(), frame.packetSize(), m_pixelSize, &stride)) {
+            QImage result = PictureBufferPool::shared().take(m_pixelSize);
+            if (result.isNull()) {
+                return failed(QStringLiteral("cannot be converted: out of memory"));
+            }
+            premultiplyRgba(rows, stride, result);
+            return result;
+        }
+    }
 
     ThreadDecoder& decoder = ThreadDecoder::forThisThread();
     if (!decoder.open(m_codec)) {

@@ -279,6 +279,35 @@ TEST_F(MovieRoundTrip, ADamagedPacketIsAnErrorForThatFrameOnly) {
     EXPECT_TRUE(movie->frames()[1]->decode());
 }
 
+TEST_F(MovieRoundTrip, DamageInsideAFramesChunksIsAnErrorForThatFrameOnly) {
+    const QString file = path("clip.mov");
+    ASSERT_TRUE(writeMovie(file, 3));
+    const QByteArray original = readAll(file);
+    const int idat = original.indexOf("IDAT"); // the first frame's pixel data
+    ASSERT_GT(idat, 4);
+    const struct {
+        const char* what;
+        int at;
+        QByteArray bytes;
+    } cases[] = {
+        {"a chunk longer than the frame", idat - 4, QByteArray("\x7f\xff\xff\xf0", 4)},
+        {"an unknown compression method", idat + 4, QByteArray("\x0f", 1)},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = original;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        writeAll(file, bytes);
+        std::optional<MovieReader> movie = MovieReader::open(file, nullptr);
+        ASSERT_TRUE(movie) << c.what;
+        QString error;
+        EXPECT_FALSE(movie->frames()[0]->decode(&error)) << c.what;
+        EXPECT_TRUE(error.contains("frame 0")) << c.what << ": " << error.toStdString();
+        const std::optional<QImage> next = movie->frames()[1]->decode();
+        ASSERT_TRUE(next) << c.what;
+        EXPECT_EQ(*next, drawFrame(1)) << c.what;
+    }
+}
+
 TEST_F(MovieRoundTrip, ATruncatedMovieIsRejected) {
     const QString file = path("clip.mov");
     ASSERT_TRUE(writeMovie(file, 3));

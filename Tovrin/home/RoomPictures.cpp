@@ -1,5 +1,6 @@
 #include "home/RoomPictures.h"
 
+#include "platform/desktop/LargeImage.h"
 #include "scene/FrameSources.h"
 
 #include <QDir>
@@ -16,8 +17,10 @@ std::optional<QImage> roomImage(const QString& name, const QString& resourceFold
         return std::nullopt;
     }
     QImageReader reader(path, jpeg ? "jpg" : "png");
-    QImage picture = reader.read();
-    if (picture.isNull()) {
+    // Decoded straight into memory that is cheap to fill (the reader uses a
+    // picture of the right size and format as it is).
+    QImage picture = desktop::LargeImage::allocate(reader.size(), reader.imageFormat());
+    if (!reader.read(&picture) || picture.isNull()) {
         return std::nullopt;
     }
     picture.setDevicePixelRatio(1.0);
@@ -34,7 +37,7 @@ namespace {
 // the four it covers: the exact area average a smooth scale by one half
 // makes, at a small part of its cost.
 QImage halved(const QImage& picture, QRect area) {
-    QImage half(area.width() / 2, area.height() / 2, picture.format());
+    QImage half = desktop::LargeImage::allocate(area.size() / 2, picture.format());
     for (int y = 0; y < half.height(); ++y) {
         const auto* top =
             reinterpret_cast<const quint32*>(picture.constScanLine(area.y() + 2 * y)) + area.x();

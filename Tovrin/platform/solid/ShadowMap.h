@@ -96,8 +96,8 @@ private:
         float x0, y0;
     };
     std::vector<float> m_u, m_v, m_invW;
-    std::vector<Setup> m_setups;
-    std::vector<std::vector<uint32_t>> m_bins;
+    std::vector<std::vector<Setup>> m_meshSetups;  // one list per mesh
+    std::vector<std::vector<const Setup*>> m_bins; // per band of rows
 };
 
 } // namespace solid

@@ -182,7 +182,8 @@ struct Renderer::Frame {
     std::vector<QVector3D> world;
     std::vector<QVector3D> normals;
     std::vector<float> screenX, screenY, depth;
-    std::vector<std::vector<Tri>> itemTris;
+    // Each item's triangles from firstTri[i] on, triUsed[i] of them.
+    std::vector<uint32_t> firstTri, triUsed;
     std::vector<Tri> tris;
     std::vector<std::vector<uint32_t>> bins;
     ShadowMap::Casters casters;
@@ -253,7 +254,17 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
     f.screenY.resize(vertexCount);
     f.depth.resize(vertexCount);
     f.surfaces.resize(itemCount);
-    f.itemTris.resize(itemCount);
+    // Every item writes its triangles straight into its own stretch of
+    // one list, room for all of them; the ones skipped leave gaps.
+    f.firstTri.assign(itemCount + 1, 0);
+    f.triUsed.assign(itemCount, 0);
+    for (size_t i = 0; i < itemCount; ++i) {
+        const size_t count = items[i].mesh ? items[i].mesh->indices().size() / 3 : 0;
+        f.firstTri[i + 1] = f.firstTri[i] + static_cast<uint32_t>(count);
+    }
+    if (f.tris.size() < f.firstTri[itemCount]) {
+        f.tris.resize(f.firstTri[itemCount]);
+    }
     f.pool.run(static_cast<int>(itemCount), [&](int index) {
         const DrawList::Item& item = items[static_cast<size_t>(index)];
         Surface& surface = f.surfaces[static_cast<size_t>(index)];
@@ -265,8 +276,8 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
         surface.highlight = (0.04f + 0.25f * gloss * gloss) * (surface.exponent + 8.0f) / 8.0f;
         surface.doubleSided = item.material.doubleSided;
         surface.flat = false;
-        std::vector<Tri>& out = f.itemTris[static_cast<size_t>(index)];
-        out.clear();
+        Tri* const out = f.tris.data() + f.firstTri[static_cast<size_t>(index)];
+        uint32_t& used = f.triUsed[static_cast<size_t>(index)];
         if (!item.mesh) {
             return;
         }
@@ -362,7 +373,7 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             tri.minY = std::max(0, setup.minY);
             tri.maxX = std::min(width - 1, setup.maxX);
             tri.maxY = std::min(height - 1, setup.maxY);
-            out.push_back(tri);
+            out[used++] = tri;
         }
     });
 
@@ -443,11 +454,9 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
     for (auto& bin : f.bins) {
         bin.clear();
     }
-    f.tris.clear();
-    for (const auto& itemTris : f.itemTris) {
-        for (const Tri& tri : itemTris) {
-            const auto index = static_cast<uint32_t>(f.tris.size());
-            f.tris.push_back(tri);
+    for (size_t i = 0; i < itemCount; ++i) {
+        for (uint32_t index = f.firstTri[i]; index < f.firstTri[i] + f.triUsed[i]; ++index) {
+            const Tri& tri = f.tris[index];
             for (int ty = tri.minY / tileSize; ty <= tri.maxY / tileSize; ++ty) {
                 for (int tx = tri.minX / tileSize; tx <= tri.maxX / tileSize; ++tx) {
                     f.bins[static_cast<size_t>(ty * tilesX + tx)].push_back(index);
@@ -455,7 +464,8 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             }
         }
     }
-    const auto triCount = static_cast<uint32_t>(f.tris.size());
+    // Sample ids below this are triangles, the floors' come after.
+    const uint32_t triCount = f.firstTri[itemCount];
 
     // Shading of one visible surface point.
     const QVector3D viewer = towardViewer;

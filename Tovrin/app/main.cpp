@@ -22,9 +22,10 @@ QWidget* makeHomeView(PetStore& store) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // A switch's run is short and streams same-sized frames: the C library's
-    // own rules reuse their memory, where returning each to the system would
-    // fault its pages in again frame after frame.
+    // A switch's run is short and streams frames: their memory is reused
+    // from one frame to the next. The desktop pet runs for days and gives
+    // large blocks back.
+    desktop::ProcessMemory::keepFreedBlocksForReuse();
     if (const std::optional<int> status = runCommandLine(argc, argv)) {
         return *status;
     }

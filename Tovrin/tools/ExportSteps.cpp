@@ -23,7 +23,6 @@ namespace {
 // Off unless asked for (QT_LOGGING_RULES="fennow.export.debug=true"): the
 // process's resident memory after each frame of a clip, for benchmarks.
 Q_LOGGING_CATEGORY(exportLog, "fennow.export", QtInfoMsg)
-
 } // namespace
 
 QColor ExportSteps::clipBackground() {

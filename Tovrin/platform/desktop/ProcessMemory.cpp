@@ -14,6 +14,13 @@ void ProcessMemory::returnLargeBlocksToTheSystem() {
 #endif
 }
 
+void ProcessMemory::keepFreedBlocksForReuse() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
+
 qint64 ProcessMemory::residentBytes() {
     // The second field of statm is the resident size in pages.
     QFile statm(QStringLiteral("/proc/self/statm"));

@@ -16,6 +16,11 @@ public:
     // the system when freed; the heap keeps up to 16 MB of free space at its
     // top rather than giving it back and asking for it again every frame.
     static void returnLargeBlocksToTheSystem();
+    // The opposite, for a short run that allocates and frees frame-sized
+    // blocks over and over (the command-line exports): freed blocks up to
+    // 32 MB stay in the heap for the next frame, and up to 128 MB of free
+    // space is kept, instead of handing pages back and faulting them in again.
+    static void keepFreedBlocksForReuse();
     // The process's resident memory now, in bytes; 0 when it cannot be read.
     static qint64 residentBytes();
 };

@@ -277,7 +277,9 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
         surface.doubleSided = item.material.doubleSided;
         surface.flat = false;
         Tri* const out = f.tris.data() + f.firstTri[static_cast<size_t>(index)];
-        uint32_t& used = f.triUsed[static_cast<size_t>(index)];
+        // Counted here and stored once at the end: the counts of all items
+        // share a cache line, which the threads would otherwise fight over.
+        uint32_t used = 0;
         if (!item.mesh) {
             return;
         }
@@ -375,6 +377,7 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             tri.maxY = std::min(height - 1, setup.maxY);
             out[used++] = tri;
         }
+        f.triUsed[static_cast<size_t>(index)] = used;
     });
 
     // Floors: depth along the camera's axis where the pixel's ray meets

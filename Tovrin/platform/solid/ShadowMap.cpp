@@ -92,7 +92,17 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
     const float* m = m_lightView.constData(); // column-major, no projective part
     // Each mesh on its own job: its vertices, then its triangles' setups.
     const auto meshCount = casters.meshes.size();
-    m_meshSetups.resize(meshCount);
+    // Each mesh writes into its own stretch of one list, room for all its
+    // triangles, and stores its count once at the end: the threads share
+    // no cache line while they work.
+    m_firstSetup.assign(meshCount + 1, 0);
+    for (size_t i = 0; i < meshCount; ++i) {
+        m_firstSetup[i + 1] = m_firstSetup[i] + casters.meshes[i].indices->size() / 3;
+    }
+    m_setupCount.assign(meshCount, 0);
+    if (m_setups.size() < m_firstSetup[meshCount]) {
+        m_setups.resize(m_firstSetup[meshCount]);
+    }
     pool.run(static_cast<int>(meshCount), [&](int meshIndex) {
         const Casters::Mesh& mesh = casters.meshes[static_cast<size_t>(meshIndex)];
         for (uint32_t i = mesh.first; i < mesh.first + mesh.count; ++i) {
@@ -105,8 +115,8 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             m_u[i] = half + x * invW / m_tanHalf * half;
             m_v[i] = half - y * invW / m_tanHalf * half;
         }
-        std::vector<Setup>& out = m_meshSetups[static_cast<size_t>(meshIndex)];
-        out.clear();
+        Setup* const out = m_setups.data() + m_firstSetup[static_cast<size_t>(meshIndex)];
+        size_t used = 0;
         const std::vector<uint32_t>& indices = *mesh.indices;
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (indices[i] >= mesh.count || indices[i + 1] >= mesh.count ||
@@ -152,8 +162,9 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             s.dwdy = (dw2 * dx1 - dw1 * dx2) / den;
             s.x0 = px[0];
             s.y0 = py[0];
-            out.push_back(s);
+            out[used++] = s;
         }
+        m_setupCount[static_cast<size_t>(meshIndex)] = used;
     });
     // Bin them by bands of rows; the order within a band does not matter,
     // as each texel keeps the nearest of what covers it.
@@ -163,8 +174,8 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
         bin.clear();
     }
     for (size_t meshIndex = 0; meshIndex < meshCount; ++meshIndex) {
-        const std::vector<Setup>& setups = m_meshSetups[meshIndex];
-        for (size_t i = 0; i < setups.size(); ++i) {
+        const Setup* const setups = m_setups.data() + m_firstSetup[meshIndex];
+        for (size_t i = 0; i < m_setupCount[meshIndex]; ++i) {
             for (int b = setups[i].minY / bandRows; b <= setups[i].maxY / bandRows; ++b) {
                 m_bins[static_cast<size_t>(b)].push_back(&setups[i]);
             }

@@ -96,7 +96,9 @@ private:
         float x0, y0;
     };
     std::vector<float> m_u, m_v, m_invW;
-    std::vector<std::vector<Setup>> m_meshSetups;  // one list per mesh
+    // Mesh i's triangles from m_firstSetup[i] on, m_setupCount[i] of them.
+    std::vector<Setup> m_setups;
+    std::vector<size_t> m_firstSetup, m_setupCount;
     std::vector<std::vector<const Setup*>> m_bins; // per band of rows
 };
 

@@ -22,10 +22,14 @@ QWidget* makeHomeView(PetStore& store) {
 } // namespace
 
 int main(int argc, char** argv) {
-    desktop::ProcessMemory::returnLargeBlocksToTheSystem();
+    // A switch's run is short and streams frames: their memory is reused
+    // from one frame to the next. The desktop pet runs for days and gives
+    // large blocks back.
+    desktop::ProcessMemory::keepFreedBlocksForReuse();
     if (const std::optional<int> status = runCommandLine(argc, argv)) {
         return *status;
     }
+    desktop::ProcessMemory::returnLargeBlocksToTheSystem();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fennow"));
     QApplication::setApplicationName(QStringLiteral("Fennow"));

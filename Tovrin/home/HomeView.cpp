@@ -3,6 +3,7 @@
 #include "app/FennowSettingsView.h"
 #include "home/AdoptPage.h"
 #include "home/AdoptionAlert.h"
+#include "home/FreshWaterPicture.h"
 #include "home/HomeFont.h"
 #include "home/HomePalette.h"
 #include "home/HomeSidebar.h"
@@ -19,6 +20,7 @@
 #include "home/ShopPage.h"
 #include "home/StorageNoticeBanner.h"
 #include "model/PetStore.h"
+#include "model/ShopArtwork.h"
 #include "platform/desktop/UserAccount.h"
 
 #include <QEvent>
@@ -28,7 +30,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <mutex>
 
 HomeView::HomeView(PetStore& store, QWidget* parent)
     : QWidget(parent), store_(store), selected_(Breed::all().first()),
@@ -392,7 +398,23 @@ void HomeView::paintBackground(QPainter& painter) {
     painter.fillRect(rect(), HomePalette::color(HomePalette::Color::pageBackground, this));
 }
 
+void HomeView::preparePagePictures() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        // The application waits for this pool's work before it ends.
+        QThreadPool::globalInstance()->start([] {
+            ShopArtwork::pictures();
+            FreshWaterPicture::picture();
+        });
+    });
+}
+
 void HomeView::paintEvent(QPaintEvent*) {
+    if (!painted_) {
+        // After this paint, not before it: the window comes first.
+        painted_ = true;
+        QTimer::singleShot(0, this, &HomeView::preparePagePictures);
+    }
     if (page_ == HomePage::pet && room_) {
         return;
     }

@@ -111,6 +111,10 @@ private:
     void refreshPage(HomePage page);
     void updateRoom();
     void paintBackground(QPainter& painter);
+    // Reads the pictures the other pages show, once per process, on a
+    // background thread once the window has painted, so a first visit finds
+    // them ready.
+    static void preparePagePictures();
 
     PetStore& store_;
     HomePage page_ = HomePage::pet;
@@ -138,4 +142,5 @@ private:
     PuppyRoom* room_ = nullptr;
     MaterialBackdrop* backdrop_ = nullptr;
     QHash<int, QWidget*> pages_;
+    bool painted_ = false;
 };

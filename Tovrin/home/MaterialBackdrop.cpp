@@ -25,6 +25,7 @@ MaterialBackdrop* MaterialBackdrop::of(const QWidget* widget) {
 
 void MaterialBackdrop::invalidate() {
     valid_ = false;
+    ++generation_;
 }
 
 const QImage& MaterialBackdrop::blurred() {

@@ -29,6 +29,9 @@ public:
     static constexpr int scaleDown = 8;
     // How many times the background was blurred (tests and benchmarks).
     int blurCount() const { return blurCount_; }
+    // Counts invalidate() calls: with the host's size, it tells whether what
+    // was painted from the blurred picture is still up to date.
+    quint64 generation() const { return generation_; }
 
 private:
     MaterialBackdrop(QWidget* host, BackgroundPainter painter);
@@ -39,4 +42,5 @@ private:
     QSize blurredFor_;
     bool valid_ = false;
     int blurCount_ = 0;
+    quint64 generation_ = 0;
 };

@@ -26,6 +26,8 @@ std::optional<QString> CareDemoExporter::record(PetMotion kind, const QString& p
         return QStringLiteral("Cannot create animation preview");
     }
     const QColor background = QColor::fromRgbF(0.98f, 0.97f, 0.94f, 1.0f);
+    // Each frame of the visit shows a new picture of the puppy.
+    ExportSteps::SmallPictureCache smallCache(24ll * 1024 * 1024);
     for (int i = 0; i < frameCount; ++i) {
         // Frames 0 and 1 show the same scene time: the first update only
         // sets the scene's previous timestamp.

@@ -17,9 +17,9 @@ constexpr QSizeF kClipSize(760, 360);
 template <typename SceneType>
 std::optional<QString> writeStudioClip(const QString& path, ClipExporter::Member member,
                                        SceneType& scene,
-                                       const std::function<void(int)>& frameWritten) {
+                                       const std::function<void(int)>& frameDrawn) {
     ExportSteps::Clip clip;
-    clip.frameWritten = frameWritten;
+    clip.frameDrawn = frameDrawn;
     clip.folderName = ClipExporter::folderName(member);
     clip.frames = ClipExporter::frameCount(member);
     clip.pose = [&scene](double t) -> const stage::Scene& {
@@ -29,19 +29,23 @@ std::optional<QString> writeStudioClip(const QString& path, ClipExporter::Member
     return ExportSteps::writeClip(path, clip);
 }
 
-std::optional<QString> writeFood(const QString& path,
-                                 const std::function<void(int)>& frameWritten) {
+std::optional<QString> writeFood(const QString& path, const std::function<void(int)>& frameDrawn) {
     LivingPetScene scene(kClipSize);
     scene.setGrowth(1.3);
     scene.placeRig(240, 34);
     scene.react(PetMotion::eat);
     ExportSteps::Clip clip;
-    clip.frameWritten = frameWritten;
+    clip.frameDrawn = frameDrawn;
     clip.folderName = ClipExporter::folderName(ClipExporter::Member::food);
     clip.frames = ClipExporter::frameCount(ClipExporter::Member::food);
     // 432 frames 1/40 s apart cover the whole 10.8 s meal.
     clip.step = 1.0 / 40;
     clip.movieRate = 40;
+    // The meal shows each picture of the puppy once or twice, and the next
+    // frame's picture is always a new one: a small cache keeps what is drawn
+    // again (the bowl, a repeated frame) and fills within the first frames,
+    // where the default budget would keep growing through the whole visit.
+    clip.pictureCacheBytes = 24ll * 1024 * 1024;
     clip.pose = [&scene](double t) -> const stage::Scene& {
         scene.update(t);
         return scene;
@@ -102,38 +106,38 @@ int ClipExporter::frameCount(Member member) {
 }
 
 std::optional<QString> ClipExporter::write(Member member, const QString& path,
-                                           const std::function<void(int)>& frameWritten) {
+                                           const std::function<void(int)>& frameDrawn) {
     ExportSteps::ensureApplication();
     switch (member) {
     case Member::food:
-        return writeFood(path, frameWritten);
+        return writeFood(path, frameDrawn);
     case Member::referencePetting:
     case Member::referenceExcited:
     case Member::referenceLoop: {
         GoldenReferenceScene scene(kClipSize);
         scene.pettingPreview = member == Member::referencePetting;
         scene.excitedPreview = member == Member::referenceExcited;
-        return writeStudioClip(path, member, scene, frameWritten);
+        return writeStudioClip(path, member, scene, frameDrawn);
     }
     case Member::rest: {
         GoldenRest120Scene scene(kClipSize);
-        return writeStudioClip(path, member, scene, frameWritten);
+        return writeStudioClip(path, member, scene, frameDrawn);
     }
     case Member::scratch: {
         GoldenScratchScene scene(kClipSize);
-        return writeStudioClip(path, member, scene, frameWritten);
+        return writeStudioClip(path, member, scene, frameDrawn);
     }
     case Member::seated: {
         GoldenSeatedScene scene(kClipSize);
-        return writeStudioClip(path, member, scene, frameWritten);
+        return writeStudioClip(path, member, scene, frameDrawn);
     }
     case Member::greeting: {
         GoldenGreetingScene scene(kClipSize);
-        return writeStudioClip(path, member, scene, frameWritten);
+        return writeStudioClip(path, member, scene, frameDrawn);
     }
     case Member::walk: {
         GoldenWalkScene scene(kClipSize);
-        return writeStudioClip(path, member, scene, frameWritten);
+        return writeStudioClip(path, member, scene, frameDrawn);
     }
     }
     return QStringLiteral("Unknown clip");

@@ -28,9 +28,9 @@ public:
     static QString folderName(Member member);
     static int frameCount(Member member);
     // Writes the member's files for output path `path`; the error, or nothing.
-    // `frameWritten` is told after each frame.
+    // `frameDrawn` is told after each frame is drawn and handed to the writers.
     static std::optional<QString> write(Member member, const QString& path,
-                                        const std::function<void(int)>& frameWritten = {});
+                                        const std::function<void(int)>& frameDrawn = {});
 };
 
 // The command-line exporters: each writes its files or prints the error and

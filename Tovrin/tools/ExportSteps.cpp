@@ -1,18 +1,29 @@
 #include "tools/ExportSteps.h"
 
+#include "platform/desktop/ProcessMemory.h"
 #include "platform/media/GifWriter.h"
 #include "platform/media/Mp4Writer.h"
 #include "platform/media/PictureSequence.h"
 #include "platform/stage/Renderer.h"
+#include "platform/stage/TextureCache.h"
+#include "tools/ExportPipeline.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+// Off unless asked for (QT_LOGGING_RULES="fennow.export.debug=true"): the
+// process's resident memory after each frame of a clip, for benchmarks.
+Q_LOGGING_CATEGORY(exportLog, "fennow.export", QtInfoMsg)
+} // namespace
 
 QColor ExportSteps::clipBackground() {
     return QColor::fromRgbF(0.94f, 0.97f, 0.94f, 1.0f);
@@ -132,26 +143,64 @@ std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& c
     if (!gif.open(path, clip.size, &error)) {
         return error;
     }
+    std::optional<SmallPictureCache> cacheBudget;
+    if (clip.pictureCacheBytes > 0) {
+        cacheBudget.emplace(clip.pictureCacheBytes);
+    }
     const QColor background = clipBackground();
-    for (int i = 0; i < clip.frames; ++i) {
-        const stage::Scene& scene = clip.pose(i * clip.step);
-        const QImage frame = renderFrame(scene, clip.size);
-        if (frame.isNull()) {
-            return QStringLiteral("%1: cannot draw frame %2").arg(path).arg(i);
+    const QSize size = clip.size;
+    {
+        // The PNG frames are the pictures as drawn; the GIF and the movie get
+        // them composed over the background. The pipeline ends before the
+        // writers do.
+        ExportPipeline pipeline(
+            [&](ExportPipeline::Frame& frame) -> std::optional<QString> {
+                frame.composed = composeFrame(frame.picture, size, background);
+                if (frame.composed.isNull()) {
+                    return QStringLiteral("%1: cannot compose frame %2").arg(path).arg(frame.index);
+                }
+                frame.gif = media::GifWriter::quantize(frame.composed);
+                return std::nullopt;
+            },
+            [&](const ExportPipeline::Frame& frame) -> std::optional<QString> {
+                QString failure;
+                if (!media::PictureSequence::writeFrame(folder, frame.index, frame.picture,
+                                                        &failure)) {
+                    return failure;
+                }
+                return std::nullopt;
+            },
+            {[&](const ExportPipeline::Frame& frame) -> std::optional<QString> {
+                 QString failure;
+                 if (!gif.writeQuantized(frame.gif, gifDelay(frame.index, clip.step), &failure)) {
+                     return failure;
+                 }
+                 return std::nullopt;
+             },
+             [&](const ExportPipeline::Frame& frame) -> std::optional<QString> {
+                 QString failure;
+                 if (!movieWriter.write(frame.composed, &failure)) {
+                     return failure;
+                 }
+                 return std::nullopt;
+             }});
+        for (int i = 0; i < clip.frames && !pipeline.failed(); ++i) {
+            const stage::Scene& scene = clip.pose(i * clip.step);
+            const QImage frame = renderFrame(scene, clip.size);
+            if (frame.isNull()) {
+                return QStringLiteral("%1: cannot draw frame %2").arg(path).arg(i);
+            }
+            pipeline.add(i, frame);
+            if (exportLog().isDebugEnabled()) {
+                qCDebug(exportLog, "%s: after frame %d: %.1f MB resident", qPrintable(path), i + 1,
+                        double(desktop::ProcessMemory::residentBytes()) / (1024.0 * 1024.0));
+            }
+            if (clip.frameDrawn) {
+                clip.frameDrawn(i);
+            }
         }
-        if (!media::PictureSequence::writeFrame(folder, i, frame, &error)) {
-            return error;
-        }
-        const QImage composed = composeFrame(frame, clip.size, background);
-        if (composed.isNull()) {
-            return QStringLiteral("%1: cannot compose frame %2").arg(path).arg(i);
-        }
-        if (!movieWriter.write(composed, &error) ||
-            !gif.write(composed, gifDelay(i, clip.step), &error)) {
-            return error;
-        }
-        if (clip.frameWritten) {
-            clip.frameWritten(i);
+        if (auto failure = pipeline.finish()) {
+            return failure;
         }
     }
     // Both files are complete before either is moved into place.
@@ -160,6 +209,15 @@ std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& c
         return error;
     }
     return std::nullopt;
+}
+
+ExportSteps::SmallPictureCache::SmallPictureCache(qint64 bytes)
+    : m_saved(stage::TextureCache::shared().budgetBytes()) {
+    stage::TextureCache::shared().setBudgetBytes(std::min(bytes, m_saved));
+}
+
+ExportSteps::SmallPictureCache::~SmallPictureCache() {
+    stage::TextureCache::shared().setBudgetBytes(m_saved);
 }
 
 void ExportSteps::fail(const QString& error) {

@@ -64,8 +64,13 @@ public:
         QSize size{760, 360};
         // Puts the scene at time t and returns it to be drawn.
         std::function<const stage::Scene&(double t)> pose;
-        // Told after each frame is written (progress, measurements).
-        std::function<void(int frame)> frameWritten;
+        // Told on the calling thread after each frame is drawn and handed to
+        // the writers (progress, measurements).
+        std::function<void(int frame)> frameDrawn;
+        // When above 0, the shared picture cache's budget during the run: a
+        // clip whose pictures are seldom shown again beyond the next frame
+        // needs little of it.
+        qint64 pictureCacheBytes = 0;
     };
     static constexpr qint64 movieBitRate = 3'000'000;
     // Writes the PNG frames (as rendered, with transparency) into the frame
@@ -74,6 +79,20 @@ public:
     // when the whole run succeeded, and then together; an older file of
     // either name is replaced, never deleted first. Returns the error.
     static std::optional<QString> writeClip(const QString& path, const Clip& clip);
+
+    // Lowers the shared picture cache's budget to `bytes` while it lives
+    // (never raises it). A clip that shows each picture once or twice gains
+    // nothing from a large cache, which would only grow through the run.
+    class SmallPictureCache {
+    public:
+        explicit SmallPictureCache(qint64 bytes);
+        ~SmallPictureCache();
+        SmallPictureCache(const SmallPictureCache&) = delete;
+        SmallPictureCache& operator=(const SmallPictureCache&) = delete;
+
+    private:
+        qint64 m_saved;
+    };
 
     // Prints `error` on standard error and ends the process with status 1.
     [[noreturn]] static void fail(const QString& error);

@@ -5,6 +5,7 @@
 #include "platform/solid/Transaction.h"
 #include "studio/GoldenFullBody.h"
 #include "studio/GoldenPuppyScene.h"
+#include "tools/ExportPipeline.h"
 #include "tools/ExportSteps.h"
 
 #include <QDir>
@@ -66,20 +67,42 @@ std::optional<QString> PrototypeExporter::writeAnimation(
     if (!gif.open(path, kSize, &error)) {
         return cannotOpen(error);
     }
-    for (int i = 0; i < frames; ++i) {
-        const QImage frame = frameAt(i);
-        if (frame.isNull()) {
-            return QStringLiteral("%1: cannot draw frame %2").arg(path).arg(i);
-        }
-        if (!gif.write(frame, ExportSteps::gifDelay(i, kStep), &error)) {
-            return error;
-        }
-        for (std::size_t s = 0; s < stills.size(); ++s) {
-            if (stills[s].first == i) {
-                if (auto failed = writeStill(stillPaths[qsizetype(s)], frame)) {
-                    return failed;
+    {
+        // Frames are drawn here in order; their GIF pictures are reduced and
+        // the stills written on workers, and the GIF gets them in order. The
+        // pipeline ends before the writer does.
+        ExportPipeline pipeline(
+            [](ExportPipeline::Frame& frame) -> std::optional<QString> {
+                frame.gif = media::GifWriter::quantize(frame.picture);
+                return std::nullopt;
+            },
+            [&](const ExportPipeline::Frame& frame) -> std::optional<QString> {
+                for (std::size_t s = 0; s < stills.size(); ++s) {
+                    if (stills[s].first == frame.index) {
+                        if (auto failed = writeStill(stillPaths[qsizetype(s)], frame.picture)) {
+                            return failed;
+                        }
+                    }
                 }
+                return std::nullopt;
+            },
+            {[&](const ExportPipeline::Frame& frame) -> std::optional<QString> {
+                QString failure;
+                if (!gif.writeQuantized(frame.gif, ExportSteps::gifDelay(frame.index, kStep),
+                                        &failure)) {
+                    return failure;
+                }
+                return std::nullopt;
+            }});
+        for (int i = 0; i < frames && !pipeline.failed(); ++i) {
+            const QImage frame = frameAt(i);
+            if (frame.isNull()) {
+                return QStringLiteral("%1: cannot draw frame %2").arg(path).arg(i);
             }
+            pipeline.add(i, frame);
+        }
+        if (auto failure = pipeline.finish()) {
+            return failure;
         }
     }
     if (!gif.finish(&error)) {

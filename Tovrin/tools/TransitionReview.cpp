@@ -78,6 +78,8 @@ QImage TransitionReview::render() {
     font.setPixelSize(11);
     painter.setFont(font);
     painter.setPen(Qt::black);
+    // Every thumbnail shows pictures no other one does.
+    ExportSteps::SmallPictureCache smallCache(24ll * 1024 * 1024);
     for (int r = 0; r < n; ++r) {
         const QString& name = names[r];
         stage::Scene scene{QSizeF(kCanvas)};

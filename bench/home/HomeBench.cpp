@@ -306,7 +306,14 @@ private:
             w.view->setSelected(Breed::tabby());
             w.view->show();
             QTest::qWait(6000);
-            std::printf("Adopt a pet, kitten portrait looping: %.2f\n", cpuPercent(seconds_));
+            stage::TextureCache& cache = stage::TextureCache::shared();
+            const qint64 misses = cache.misses();
+            const qint64 hits = cache.hits();
+            std::printf("Adopt a pet, kitten portrait looping: %.2f", cpuPercent(seconds_));
+            // Pictures made again while looping: the loop does not fit the cache.
+            std::printf(" (texture cache: %lld hits, %lld misses, holding %.1f MB)\n",
+                        cache.hits() - hits, cache.misses() - misses,
+                        double(cache.usedBytes()) / (1024.0 * 1024.0));
         }
         {
             Window w = open(QStringLiteral("golden"));

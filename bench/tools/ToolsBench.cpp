@@ -1,17 +1,21 @@
 // The command-line checks and exporters against the real art (the generated
 // resource folder), one run each: wall time per run, and the process's
-// resident memory. `make bench` pins the process to one core; the movie
-// encoder then runs on that core too.
+// resident memory (the peak is the process's so far: for each export's own
+// peak run bench/tools/exports.sh, one process per export). `make bench`
+// pins the process to one core; the exporters' workers then share it. For
+// several cores: `taskset -c 0-3 bin/bench_tools`.
 
 #include "tools/CareDemoExporter.h"
 #include "tools/ClipExporter.h"
 #include "tools/ExportSteps.h"
 #include "tools/GoldenReferenceRigChecks.h"
 #include "tools/LivingPetSceneChecks.h"
+#include "tools/PrototypeExporter.h"
 #include "tools/SelfTest.h"
 #include "tools/TransitionReview.h"
 #include "tools/WalkFlowBaker.h"
 
+#include "platform/stage/TextureCache.h"
 #include "studio/GoldenWalkArt.h"
 
 #include <benchmark/benchmark.h>
@@ -74,19 +78,30 @@ void BM_ClipExport240(benchmark::State& state) {
     }
     peak(state);
 }
-BENCHMARK(BM_ClipExport240)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ClipExport240)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_FoodExport432(benchmark::State& state) {
     double at96 = 0;
     double at432 = 0;
+    double cache96 = 0;
+    double cache432 = 0;
+    const auto cacheMegabytes = [] {
+        return double(stage::TextureCache::shared().usedBytes()) / (1024.0 * 1024.0);
+    };
     for (auto _ : state) {
         QTemporaryDir dir;
         const auto error = ClipExporter::write(ClipExporter::Member::food, dir.filePath("food.gif"),
                                                [&](int frame) {
                                                    if (frame == 95) {
                                                        at96 = megabytes("VmRSS:");
+                                                       cache96 = cacheMegabytes();
                                                    } else if (frame == 431) {
                                                        at432 = megabytes("VmRSS:");
+                                                       cache432 = cacheMegabytes();
                                                    }
                                                });
         if (error) {
@@ -95,9 +110,15 @@ void BM_FoodExport432(benchmark::State& state) {
     }
     state.counters["rss_frame96_MB"] = at96;
     state.counters["rss_frame432_MB"] = at432;
+    state.counters["cache_frame96_MB"] = cache96;
+    state.counters["cache_frame432_MB"] = cache432;
     peak(state);
 }
-BENCHMARK(BM_FoodExport432)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FoodExport432)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_CareDemo(benchmark::State& state) {
     for (auto _ : state) {
@@ -136,6 +157,32 @@ void BM_ReviewSheet(benchmark::State& state) {
     peak(state);
 }
 BENCHMARK(BM_ReviewSheet)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_FullBodyGif(benchmark::State& state) {
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        if (const auto error = PrototypeExporter::writeFullBody(dir.filePath("body.gif"))) {
+            state.SkipWithError(error->toUtf8().constData());
+        }
+    }
+    peak(state);
+}
+BENCHMARK(BM_FullBodyGif)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+void BM_PortraitWakeGif(benchmark::State& state) {
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        if (const auto error = PrototypeExporter::writePortrait(dir.filePath("wake.gif"), true)) {
+            state.SkipWithError(error->toUtf8().constData());
+        }
+    }
+    peak(state);
+}
+BENCHMARK(BM_PortraitWakeGif)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_SelfTest(benchmark::State& state) {
     for (auto _ : state) {

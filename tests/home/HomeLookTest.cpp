@@ -8,6 +8,7 @@
 #include "home/HomeFont.h"
 #include "home/HomePage.h"
 #include "home/HomePalette.h"
+#include "home/MaterialBackdrop.h"
 #include "home/PawButton.h"
 #include "home/ProductPicture.h"
 #include "home/PuppyFloorShadow.h"
@@ -20,8 +21,11 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -252,4 +256,49 @@ TEST(CachedShadowEffectTest, DrawsTheStockShadowOnceUntilTheWidgetChanges) {
     cached->setBlurRadius(8);
     stock->setBlurRadius(8);
     EXPECT_EQ(fast.back.grab().toImage(), plain.back.grab().toImage());
+}
+
+TEST(CardBackgroundTest, IsDrawnOnceAndAnewWhenWhatItShowsChanges) {
+    // A host whose blurred background the card shows, in one flat colour.
+    QWidget host;
+    host.resize(200, 160);
+    QColor behind = Qt::red;
+    MaterialBackdrop* backdrop =
+        MaterialBackdrop::install(&host, [&](QPainter& p) { p.fillRect(host.rect(), behind); });
+    HomePalette::force(&host, Scheme::light);
+    auto* card = new CardBackground(HomeFill(Color::cardFill, 0.2), &host);
+    card->setGeometry(20, 20, 160, 120);
+    const auto middle = [&] { return host.grab().toImage().pixelColor(100, 80); };
+
+    const QColor first = middle();
+    EXPECT_GT(first.red(), first.blue()); // the red shows through
+    middle();
+    card->update();
+    middle();
+    EXPECT_EQ(card->drawCount(), 1);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        bool recoloured; // the middle shows another colour after it
+    };
+    const Step steps[] = {
+        {"background", [&] { behind = Qt::blue, backdrop->invalidate(); }, true},
+        {"fill", [&] { card->setFill(HomeFill(Qt::green, 0.5)); }, true},
+        {"scheme", [&] { HomePalette::force(&host, Scheme::dark); }, true},
+        {"size", [&] { card->resize(150, 120); }, false},
+        {"place", [&] { card->move(30, 20); }, false},
+    };
+    QColor before = first;
+    int draws = 1;
+    for (const Step& step : steps) {
+        step.apply();
+        const QColor now = middle();
+        EXPECT_EQ(card->drawCount(), ++draws) << step.change;
+        if (step.recoloured) {
+            EXPECT_NE(now, before) << step.change; // never the stale picture
+        }
+        before = now;
+    }
+    EXPECT_GT(before.blue(), before.red());
 }

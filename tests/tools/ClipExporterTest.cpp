@@ -1,5 +1,6 @@
 #include "tools/ClipExporter.h"
 #include "ExportedPictures.h"
+#include "platform/stage/TextureCache.h"
 #include "tools/ExportSteps.h"
 
 #include <QDir>
@@ -122,6 +123,23 @@ TEST(ClipExporter, PathsBesideTheOutput) {
     EXPECT_EQ(ExportSteps::besidePath("walk.gif", "GoldenPuppyWalk24"), "./GoldenPuppyWalk24");
     EXPECT_EQ(ClipExporter::folderName(ClipExporter::Member::referenceLoop),
               "GoldenReferenceLoop72");
+}
+
+// An export's small picture cache lowers the shared budget while it lasts,
+// never raises it, and gives the old budget back, nested ones included.
+TEST(ClipExporter, ASmallPictureCacheLastsAsLongAsTheExport) {
+    stage::TextureCache& cache = stage::TextureCache::shared();
+    const qint64 before = cache.budgetBytes();
+    {
+        ExportSteps::SmallPictureCache small(before / 4);
+        EXPECT_EQ(cache.budgetBytes(), before / 4);
+        {
+            ExportSteps::SmallPictureCache larger(before * 2);
+            EXPECT_EQ(cache.budgetBytes(), before / 4);
+        }
+        EXPECT_EQ(cache.budgetBytes(), before / 4);
+    }
+    EXPECT_EQ(cache.budgetBytes(), before);
 }
 
 TEST(ClipExporter, GifFramesStartOnTheClipsTimes) {

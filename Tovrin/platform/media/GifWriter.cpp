@@ -1,7 +1,6 @@
 #include "platform/media/GifWriter.h"
 
 #include "platform/media/EncodedFileWriter.h"
-#include "platform/media/PaletteQuantizer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,9 +15,7 @@ extern "C" {
 
 namespace media {
 
-GifWriter::GifWriter()
-    : m_writer(std::make_unique<EncodedFileWriter>()),
-      m_quantizer(std::make_unique<PaletteQuantizer>()) {}
+GifWriter::GifWriter() : m_writer(std::make_unique<EncodedFileWriter>()) {}
 
 GifWriter::~GifWriter() = default;
 
@@ -42,30 +39,61 @@ bool GifWriter::open(const QString& path, QSize size, QString* error) {
 }
 
 bool GifWriter::write(const QImage& frame, double delaySeconds, QString* error) {
-    const QString& path = m_writer->path();
+    // The frame is checked before the costly reduction.
+    if (!acceptsDelay(delaySeconds, error) ||
+        !m_writer->acceptsFrame(frame.size(), m_frames, QStringLiteral("GIF"), error)) {
+        return false;
+    }
+    return writeQuantized(quantize(frame), delaySeconds, error);
+}
+
+GifWriter::QuantizedFrame GifWriter::quantize(const QImage& frame) {
+    QuantizedFrame quantized;
+    if (frame.isNull()) {
+        return quantized;
+    }
+    // Each thread keeps its own work buffers from frame to frame.
+    thread_local PaletteQuantizer quantizer;
+    quantized.size = frame.size();
+    quantized.indices.resize(std::size_t(frame.width()) * std::size_t(frame.height()));
+    const QImage picture = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    quantizer.quantize(picture, quantized.indices.data(), frame.width(), quantized.palette);
+    return quantized;
+}
+
+bool GifWriter::acceptsDelay(double delaySeconds, QString* error) const {
     if (!m_writer->isOpen()) {
         if (error) {
-            *error = QStringLiteral("%1: the GIF is not open").arg(path);
+            *error = QStringLiteral("%1: the GIF is not open").arg(m_writer->path());
         }
         return false;
     }
     if (!std::isfinite(delaySeconds) || delaySeconds < 0 || delaySeconds > 655.35) {
         if (error) {
-            *error = QStringLiteral("%1: invalid frame delay %2 s").arg(path).arg(delaySeconds);
+            *error = QStringLiteral("%1: invalid frame delay %2 s")
+                         .arg(m_writer->path())
+                         .arg(delaySeconds);
         }
         return false;
     }
-    if (!m_writer->acceptsFrame(frame.size(), m_frames, QStringLiteral("GIF"), error)) {
+    return true;
+}
+
+bool GifWriter::writeQuantized(const QuantizedFrame& frame, double delaySeconds, QString* error) {
+    if (!acceptsDelay(delaySeconds, error) ||
+        !m_writer->acceptsFrame(frame.size, m_frames, QStringLiteral("GIF"), error)) {
         return false;
     }
     AVFrame* indexed = m_writer->newFrame(true, error);
     if (!indexed) {
         return false;
     }
-    PaletteQuantizer::Palette palette;
-    const QImage picture = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    m_quantizer->quantize(picture, indexed->data[0], indexed->linesize[0], palette);
-    std::memcpy(indexed->data[1], palette.data(), sizeof(palette));
+    const int width = frame.size.width();
+    for (int y = 0; y < frame.size.height(); ++y) {
+        std::memcpy(indexed->data[0] + std::ptrdiff_t(y) * indexed->linesize[0],
+                    frame.indices.data() + std::size_t(y) * std::size_t(width), std::size_t(width));
+    }
+    std::memcpy(indexed->data[1], frame.palette.data(), sizeof(frame.palette));
     indexed->pts = m_time;
     const bool ok = m_writer->encode(indexed, error);
     av_frame_free(&indexed);

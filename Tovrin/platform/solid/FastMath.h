@@ -16,7 +16,10 @@ namespace solid {
 // the same bits on every machine and thread.
 inline float fastExp2(float x) {
     x = x < -126.0f ? -126.0f : (x > 126.0f ? 126.0f : x);
-    const float floorX = std::floor(x);
+    // floor(x) through a truncation, which vectorises on any x86-64 (x is
+    // well within an int here).
+    const float truncated = static_cast<float>(static_cast<int32_t>(x));
+    const float floorX = truncated > x ? truncated - 1.0f : truncated;
     const float f = x - floorX;
     // The series of e^(f ln 2) up to its sixth power.
     const float p =

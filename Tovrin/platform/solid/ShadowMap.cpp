@@ -16,7 +16,9 @@ namespace {
 // to 1): large enough that an occluder darkens a point just behind it, small
 // enough for single floats.
 constexpr float sharpness = 80.0f;
-constexpr int bandRows = 32; // rows per job of the map's raster and blur
+constexpr int bandRows = 16; // rows per job of the map's raster and blur
+// Texels of blur radius below which the map is not drawn coarser.
+constexpr int finestBlur = 6;
 
 } // namespace
 
@@ -57,13 +59,19 @@ void ShadowMap::build(const QVector3D& light, const Casters& casters,
     m_lightView.lookAt(light, centre, up);
     // The casters' sphere just fills the map, with room for the blur to
     // fade out before the edge.
-    const int r = std::clamp(static_cast<int>(std::lround(blurRadius)), 0, size / 8);
-    const float half = size / 2.0f;
+    // A wide blur leaves no detail a full-size map would keep: draw such a
+    // map coarser, with the same blur in the scene, at least `finestBlur`
+    // texels wide. Four times fewer texels to draw and blur per halving.
+    const int fullRadius = std::clamp(static_cast<int>(std::lround(blurRadius)), 0, size / 8);
+    const int coarsening = std::max(1, fullRadius / finestBlur);
+    m_size = size / coarsening;
+    const int r = static_cast<int>(std::lround(float(fullRadius) / float(coarsening)));
+    const float half = m_size / 2.0f;
     m_tanHalf = radius / std::sqrt(distance * distance - radius * radius) * half / (half - r - 2);
     m_border = static_cast<float>(r + 1);
     m_near = distance - radius;
     m_range = 2 * radius;
-    m_map.assign(static_cast<size_t>(size) * size, 1.0f);
+    m_map.assign(static_cast<size_t>(m_size) * m_size, 1.0f);
     m_cover.assign(m_map.size(), 0.0f);
     m_work.resize(m_map.size());
     rasterize(casters, floors, pool);
@@ -80,9 +88,23 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
     m_u.resize(positions.size());
     m_v.resize(positions.size());
     m_invW.resize(positions.size());
-    const float half = size / 2.0f;
+    const float half = m_size / 2.0f;
     const float* m = m_lightView.constData(); // column-major, no projective part
-    for (const Casters::Mesh& mesh : casters.meshes) {
+    // Each mesh on its own job: its vertices, then its triangles' setups.
+    const auto meshCount = casters.meshes.size();
+    // Each mesh writes into its own stretch of one list, room for all its
+    // triangles, and stores its count once at the end: the threads share
+    // no cache line while they work.
+    m_firstSetup.assign(meshCount + 1, 0);
+    for (size_t i = 0; i < meshCount; ++i) {
+        m_firstSetup[i + 1] = m_firstSetup[i] + casters.meshes[i].indices->size() / 3;
+    }
+    m_setupCount.assign(meshCount, 0);
+    if (m_setups.size() < m_firstSetup[meshCount]) {
+        m_setups.resize(m_firstSetup[meshCount]);
+    }
+    pool.run(static_cast<int>(meshCount), [&](int meshIndex) {
+        const Casters::Mesh& mesh = casters.meshes[static_cast<size_t>(meshIndex)];
         for (uint32_t i = mesh.first; i < mesh.first + mesh.count; ++i) {
             const QVector3D& p = positions[i];
             const float x = m[0] * p.x() + m[4] * p.y() + m[8] * p.z() + m[12];
@@ -93,15 +115,8 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             m_u[i] = half + x * invW / m_tanHalf * half;
             m_v[i] = half - y * invW / m_tanHalf * half;
         }
-    }
-
-    m_setups.clear();
-    const int bands = (size + bandRows - 1) / bandRows;
-    m_bins.resize(static_cast<size_t>(bands));
-    for (auto& bin : m_bins) {
-        bin.clear();
-    }
-    for (const Casters::Mesh& mesh : casters.meshes) {
+        Setup* const out = m_setups.data() + m_firstSetup[static_cast<size_t>(meshIndex)];
+        size_t used = 0;
         const std::vector<uint32_t>& indices = *mesh.indices;
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (indices[i] >= mesh.count || indices[i + 1] >= mesh.count ||
@@ -128,7 +143,7 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             if (!t.set(px, py)) {
                 continue;
             }
-            if (t.maxX < 0 || t.maxY < 0 || t.minX >= size || t.minY >= size) {
+            if (t.maxX < 0 || t.maxY < 0 || t.minX >= m_size || t.minY >= m_size) {
                 continue;
             }
             Setup s;
@@ -138,8 +153,8 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             }
             s.minX = std::max(0, t.minX);
             s.minY = std::max(0, t.minY);
-            s.maxX = std::min(size - 1, t.maxX);
-            s.maxY = std::min(size - 1, t.maxY);
+            s.maxX = std::min(m_size - 1, t.maxX);
+            s.maxY = std::min(m_size - 1, t.maxY);
             const float dw1 = m_invW[idx[1]] - m_invW[idx[0]];
             const float dw2 = m_invW[idx[2]] - m_invW[idx[0]];
             s.w0 = m_invW[idx[0]];
@@ -147,16 +162,25 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             s.dwdy = (dw2 * dx1 - dw1 * dx2) / den;
             s.x0 = px[0];
             s.y0 = py[0];
-            const auto index = static_cast<uint32_t>(m_setups.size());
-            m_setups.push_back(s);
-            const int firstBand = s.minY / bandRows;
-            const int lastBand = s.maxY / bandRows;
-            for (int b = firstBand; b <= lastBand; ++b) {
-                m_bins[static_cast<size_t>(b)].push_back(index);
+            out[used++] = s;
+        }
+        m_setupCount[static_cast<size_t>(meshIndex)] = used;
+    });
+    // Bin them by bands of rows; the order within a band does not matter,
+    // as each texel keeps the nearest of what covers it.
+    const int bands = (m_size + bandRows - 1) / bandRows;
+    m_bins.resize(static_cast<size_t>(bands));
+    for (auto& bin : m_bins) {
+        bin.clear();
+    }
+    for (size_t meshIndex = 0; meshIndex < meshCount; ++meshIndex) {
+        const Setup* const setups = m_setups.data() + m_firstSetup[meshIndex];
+        for (size_t i = 0; i < m_setupCount[meshIndex]; ++i) {
+            for (int b = setups[i].minY / bandRows; b <= setups[i].maxY / bandRows; ++b) {
+                m_bins[static_cast<size_t>(b)].push_back(&setups[i]);
             }
         }
     }
-    const auto& setups = m_setups;
     const auto& bins = m_bins;
 
     // The floors' depth along each texel's ray from the light.
@@ -183,11 +207,11 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
     const float range = m_range;
     pool.run(bands, [&](int band) {
         const int y0 = band * bandRows;
-        const int y1 = std::min(size, y0 + bandRows);
+        const int y1 = std::min(m_size, y0 + bandRows);
         // Nearest 1 / depth is the largest; 0 is nothing drawn.
-        std::vector<float> nearest(static_cast<size_t>(size) * (y1 - y0), 0.0f);
-        for (uint32_t index : bins[static_cast<size_t>(band)]) {
-            const Setup& s = setups[index];
+        std::vector<float> nearest(static_cast<size_t>(m_size) * (y1 - y0), 0.0f);
+        for (const Setup* setup : bins[static_cast<size_t>(band)]) {
+            const Setup& s = *setup;
             TriangleSetup t;
             const int64_t fx[3] = {s.x[0], s.x[1], s.x[2]};
             const int64_t fy[3] = {s.y[0], s.y[1], s.y[2]};
@@ -205,7 +229,7 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
                 const int64_t s0 = t.a[0] * TriangleSetup::one;
                 const int64_t s1 = t.a[1] * TriangleSetup::one;
                 const int64_t s2 = t.a[2] * TriangleSetup::one;
-                float* row = nearest.data() + static_cast<size_t>(y - y0) * size;
+                float* row = nearest.data() + static_cast<size_t>(y - y0) * m_size;
                 const float wy = s.w0 + s.dwdy * (y + 0.5f - s.y0);
                 for (int x = xa; x <= xb; ++x, e0 += s0, e1 += s1, e2 += s2) {
                     if ((e0 | e1 | e2) >= 0) {
@@ -216,10 +240,10 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             }
         }
         for (int y = y0; y < y1; ++y) {
-            const float* row = nearest.data() + static_cast<size_t>(y - y0) * size;
-            float* out = m_map.data() + static_cast<size_t>(y) * size;
-            float* cover = m_cover.data() + static_cast<size_t>(y) * size;
-            for (int x = 0; x < size; ++x) {
+            const float* row = nearest.data() + static_cast<size_t>(y - y0) * m_size;
+            float* out = m_map.data() + static_cast<size_t>(y) * m_size;
+            float* cover = m_cover.data() + static_cast<size_t>(y) * m_size;
+            for (int x = 0; x < m_size; ++x) {
                 float floorDepth = std::numeric_limits<float>::infinity();
                 for (const FloorRay& f : floorRays) {
                     const float denom = f.base + f.ddx * (x + 0.5f) + f.ddy * (y + 0.5f);
@@ -251,7 +275,7 @@ void ShadowMap::blur(std::vector<float>& map, int radius, WorkerPool& pool) {
     // stay. Instead each window is the tail of one block of w values plus
     // the head of the next, both summed once per block (three additions a
     // texel, whatever the radius).
-    const int n = size;
+    const int n = m_size;
     const int w = 2 * radius + 1;
     const int padded = n + 2 * radius;
     const float scale = 1.0f / float(w);
@@ -340,13 +364,13 @@ bool ShadowMap::locate(const QVector3D& point, Texel& texel) const {
     if (w <= 1e-6f) {
         return false;
     }
-    const float half = size / 2.0f;
+    const float half = m_size / 2.0f;
     const float k = half * reciprocal(w * m_tanHalf);
     const float u = half + px * k - 0.5f;
     const float v = half - py * k - 0.5f;
     // No caster's blurred shadow reaches the border band, where the blur
     // only repeats the edge: anything there or beyond is lit.
-    const float high = size - 1 - m_border;
+    const float high = m_size - 1 - m_border;
     if (!(u >= m_border && v >= m_border && u < high && v < high)) {
         return false;
     }
@@ -358,10 +382,10 @@ bool ShadowMap::locate(const QVector3D& point, Texel& texel) const {
     return true;
 }
 
-float ShadowMap::sample(const std::vector<float>& map, const Texel& t) {
-    const float* row = map.data() + static_cast<size_t>(t.y) * size + t.x;
+float ShadowMap::sample(const std::vector<float>& map, const Texel& t) const {
+    const float* row = map.data() + static_cast<size_t>(t.y) * m_size + t.x;
     const float top = row[0] + (row[1] - row[0]) * t.fx;
-    const float bottom = row[size] + (row[size + 1] - row[size]) * t.fx;
+    const float bottom = row[m_size] + (row[m_size + 1] - row[m_size]) * t.fx;
     return top + (bottom - top) * t.fy;
 }
 
@@ -387,9 +411,9 @@ void ShadowMap::floorVisibilities(const QVector3D& first, const QVector3D& step,
     const float dx = m[0] * step.x() + m[4] * step.y() + m[8] * step.z();
     const float dy = m[1] * step.x() + m[5] * step.y() + m[9] * step.z();
     const float dw = -(m[2] * step.x() + m[6] * step.y() + m[10] * step.z());
-    const float half = size / 2.0f;
+    const float half = m_size / 2.0f;
     const float low = m_border;
-    const float high = size - 1 - m_border;
+    const float high = m_size - 1 - m_border;
     for (int i = 0; i < count; ++i) {
         const float w = w0 + dw * float(i);
         out[i] = 1.0f;

@@ -24,7 +24,8 @@ class WorkerPool;
 // shadow's edge on the floor fades evenly from dark to light.
 class ShadowMap {
 public:
-    // Texels along each side of the map.
+    // Texels along each side of the map at its finest; the blur radius is
+    // given in these texels.
     static constexpr int size = 512;
 
     struct Plane {
@@ -74,9 +75,10 @@ private:
         float depth;  // normalised
     };
     bool locate(const QVector3D& point, Texel& texel) const;
-    static float sample(const std::vector<float>& map, const Texel& texel);
+    float sample(const std::vector<float>& map, const Texel& texel) const;
 
     bool m_active = false;
+    int m_size = size;      // texels along each side as drawn
     QMatrix4x4 m_lightView; // the scene's space into the light's, looking down -Z
     float m_tanHalf = 1;    // of the map's half angle
     float m_border = 0;     // texels along the edges that no shadow reaches
@@ -94,8 +96,10 @@ private:
         float x0, y0;
     };
     std::vector<float> m_u, m_v, m_invW;
+    // Mesh i's triangles from m_firstSetup[i] on, m_setupCount[i] of them.
     std::vector<Setup> m_setups;
-    std::vector<std::vector<uint32_t>> m_bins;
+    std::vector<size_t> m_firstSetup, m_setupCount;
+    std::vector<std::vector<const Setup*>> m_bins; // per band of rows
 };
 
 } // namespace solid

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -127,6 +129,37 @@ TEST(GifWriter, RefusesBadInputAndKeepsAnOlderFile) {
     EXPECT_EQ(readAll(path), QByteArray("older"));
     EXPECT_FALSE(empty.open(dir.filePath("none/clip.gif"), QSize(96, 64), &error));
     EXPECT_TRUE(error.contains("none/clip.gif")) << error.toStdString();
+}
+
+// Frames reduced apart (on other threads, out of order) and written in order
+// give the same file as write(); a reduced frame of the wrong size is refused.
+TEST(GifWriter, QuantizedFramesWriteTheSameFile) {
+    QTemporaryDir dir;
+    QString error;
+    GifWriter direct;
+    ASSERT_TRUE(direct.open(dir.filePath("direct.gif"), QSize(96, 64), &error));
+    std::vector<GifWriter::QuantizedFrame> reduced(6);
+    std::vector<std::thread> threads;
+    for (int i = 5; i >= 0; --i) {
+        threads.emplace_back(
+            [&reduced, i] { reduced[std::size_t(i)] = GifWriter::quantize(composedFrame(i)); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    GifWriter apart;
+    ASSERT_TRUE(apart.open(dir.filePath("apart.gif"), QSize(96, 64), &error));
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(direct.write(composedFrame(i), 0.05, &error)) << error.toStdString();
+        ASSERT_TRUE(apart.writeQuantized(reduced[std::size_t(i)], 0.05, &error))
+            << error.toStdString();
+    }
+    EXPECT_FALSE(
+        apart.writeQuantized(GifWriter::quantize(composedFrame(0, QSize(10, 10))), 0.05, &error));
+    EXPECT_FALSE(apart.writeQuantized(GifWriter::quantize(QImage()), 0.05, &error));
+    ASSERT_TRUE(direct.finish(&error)) << error.toStdString();
+    ASSERT_TRUE(apart.finish(&error)) << error.toStdString();
+    EXPECT_EQ(readAll(dir.filePath("apart.gif")), readAll(dir.filePath("direct.gif")));
 }
 
 TEST(Mp4Writer, FfmpegReadsBackFrameCountSizeAndRate) {

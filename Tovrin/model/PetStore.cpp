@@ -332,6 +332,10 @@ bool PetStore::checkHungerSlot(Instant now, const QTimeZone& calendar, bool noti
     if (!household_.active) {
         return false;
     }
+    const double minute = std::floor(now.unixSeconds() / 60);
+    if (minute == quietMinute_ && calendar == quietZone_) {
+        return false;
+    }
     const QDateTime local = now.toDateTime().toTimeZone(calendar);
     if (!local.isValid()) {
         return false;
@@ -339,6 +343,11 @@ bool PetStore::checkHungerSlot(Instant now, const QTimeZone& calendar, bool noti
     const QTime time = local.time();
     const int hour = time.hour();
     if ((hour != 9 && hour != 13 && hour != 18) || time.minute() != 0) {
+        // With an offset of whole minutes, local minutes turn with UTC's.
+        if (local.offsetFromUtc() % 60 == 0) {
+            quietMinute_ = minute;
+            quietZone_ = calendar;
+        }
         return false;
     }
     // Start of this minute: step back over its seconds, which keeps the

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <limits>
 #include <optional>
 
 class QTimer;
@@ -177,5 +178,9 @@ private:
     QTimer* timer_ = nullptr;
 
     int operationDepth_ = 0;
+    // The last UTC minute found to be no hunger moment in `quietZone_`: the
+    // shell asks at every frame, and the answer changes only with the minute.
+    double quietMinute_ = std::numeric_limits<double>::quiet_NaN();
+    QTimeZone quietZone_;
     bool saveFailed_ = false;
 };

@@ -61,6 +61,13 @@ void BM_FrameStudioView(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStudioView)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Bytes in use on the heap, large blocks (which malloc maps on their own)
+// included: the picture and the renderer's big buffers are such blocks.
+double heapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
 // Heap held by a one-thread renderer after a frame at the view's size,
 // besides the picture (so all allocations land in the main arena).
 void BM_WorkingMemory(benchmark::State& state) {
@@ -69,11 +76,11 @@ void BM_WorkingMemory(benchmark::State& state) {
     const QSize size(1400, 920);
     double megabytes = 0;
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const double before = heapBytes();
         auto renderer = std::make_unique<solid::Renderer>(1);
         QImage picture = renderer->render(*model.scene, *model.camera, size, 4);
-        const size_t after = mallinfo2().uordblks;
-        megabytes = double(after - before - static_cast<size_t>(picture.sizeInBytes())) / (1 << 20);
+        const double after = heapBytes();
+        megabytes = (after - before - double(picture.sizeInBytes())) / (1 << 20);
     }
     state.counters["MB"] = megabytes;
 }

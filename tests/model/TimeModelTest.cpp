@@ -216,6 +216,32 @@ TEST(TimeModel, HungerWaitsWhileThePetIsBusy) {
     EXPECT_TRUE(store->checkHungerSlot(true));
 }
 
+TEST(TimeModel, HungerIsLookedForAgainInANewMinuteOrAnotherZone) {
+    StoreFixture f;
+    const QTimeZone newYork("America/New_York");
+    const QTimeZone paris("Europe/Paris");
+    const Instant noon = utcInstant("2027-01-05T12:00:00"); // 07:00 in New York, 13:00 in Paris
+    Companion companion = makeCompanion(noon - 5 * kDay);
+    companion.lastCareUpdate = noon;
+    companion.satiety = 20;
+    auto store = f.make(householdWith(companion), noon);
+    const Instant nineInNewYork = utcInstant("2027-01-05T14:00:00");
+    const struct {
+        const char* what;
+        Instant at;
+        const QTimeZone& zone;
+        bool expected;
+    } steps[] = {
+        {"07:00 in New York", noon + 10, newYork, false},
+        {"the same minute in Paris is 13:00", noon + 20, paris, true},
+        {"08:59:59 in New York", nineInNewYork - 1, newYork, false},
+        {"09:00 in New York, the next minute", nineInNewYork, newYork, true},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(store->checkHungerSlot(s.at, s.zone, true), s.expected) << s.what;
+    }
+}
+
 TEST(TimeModel, SpecialMealReturnsAfterThreeCalendarDays) {
     StoreFixture f;
     auto local = [&](const char* time) { return localInstant(time, f.zone); };

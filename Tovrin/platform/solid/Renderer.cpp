@@ -14,6 +14,11 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace solid {
 
@@ -64,6 +69,107 @@ struct Surface {
     bool flat; // no vertex normals
 };
 
+// One tile's buffers: depth and item of every sample, row after row.
+struct TileSamples {
+    float* depth;
+    uint32_t* ids;
+    int x0, y0;     // the tile's top-left pixel
+    int rowSamples; // samples per row of the tile
+    float zNear, zFar;
+};
+
+// Draws one triangle's samples over pixels [xa, xb] x [ya, yb] of a tile:
+// its depth where nearer than what the sample holds. Edge values start
+// from the corner of pixel (xa, ya) and must fit `Int` there: 32 bits for
+// the many small triangles, whose four samples a pixel are then tested
+// side by side in vector registers without a branch, 64 bits for the rest.
+// The arithmetic is exact either way, so both give the same samples.
+template <typename Int, int S>
+void drawSamples(const TriangleSetup& setup, const Tri& tri, uint32_t id, int xa, int xb, int ya,
+                 int yb, const int* sampleX, const int* sampleY, const float* zOffset,
+                 const TileSamples& tile) {
+    Int step[3], down[3], rowEdge[3], offset[3][S];
+    for (int k = 0; k < 3; ++k) {
+        step[k] = static_cast<Int>(setup.a[k] * TriangleSetup::one);
+        down[k] = static_cast<Int>(setup.b[k] * TriangleSetup::one);
+        rowEdge[k] =
+            static_cast<Int>(setup.edge(k, xa * TriangleSetup::one, ya * TriangleSetup::one));
+        for (int s = 0; s < S; ++s) {
+            offset[k][s] =
+                static_cast<Int>(setup.a[k] * sampleX[s] + setup.b[k] * sampleY[s] + setup.bias[k]);
+        }
+    }
+    const float zNear = tile.zNear, zFar = tile.zFar;
+    for (int y = ya; y <= yb; ++y) {
+        Int e0 = rowEdge[0], e1 = rowEdge[1], e2 = rowEdge[2];
+        float zRow = tri.z0 + tri.dzdx * xa + tri.dzdy * y;
+        const size_t first =
+            static_cast<size_t>((y - tile.y0) * tile.rowSamples + (xa - tile.x0) * S);
+        float* depth = tile.depth + first;
+        uint32_t* ids = tile.ids + first;
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<Int, int32_t> && S == 4) {
+            const auto lanes = [](const Int* v) {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(v));
+            };
+            __m128i edge0 = _mm_add_epi32(_mm_set1_epi32(e0), lanes(offset[0]));
+            __m128i edge1 = _mm_add_epi32(_mm_set1_epi32(e1), lanes(offset[1]));
+            __m128i edge2 = _mm_add_epi32(_mm_set1_epi32(e2), lanes(offset[2]));
+            const __m128i step0 = _mm_set1_epi32(step[0]);
+            const __m128i step1 = _mm_set1_epi32(step[1]);
+            const __m128i step2 = _mm_set1_epi32(step[2]);
+            const __m128 offsets = _mm_loadu_ps(zOffset);
+            const __m128 nearLimit = _mm_set1_ps(zNear), farLimit = _mm_set1_ps(zFar);
+            const __m128i item = _mm_set1_epi32(static_cast<int>(id));
+            for (int x = xa; x <= xb; ++x, depth += S, ids += S) {
+                // A sample is outside when any edge value is negative.
+                const __m128i outside =
+                    _mm_srai_epi32(_mm_or_si128(_mm_or_si128(edge0, edge1), edge2), 31);
+                const __m128 z = _mm_add_ps(_mm_set1_ps(zRow), offsets);
+                const __m128 held = _mm_loadu_ps(depth);
+                const __m128 nearer = _mm_andnot_ps(
+                    _mm_castsi128_ps(outside),
+                    _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(z, nearLimit), _mm_cmple_ps(z, farLimit)),
+                               _mm_cmplt_ps(z, held)));
+                if (_mm_movemask_ps(nearer) != 0) {
+                    _mm_storeu_ps(depth,
+                                  _mm_or_ps(_mm_and_ps(nearer, z), _mm_andnot_ps(nearer, held)));
+                    auto* idLanes = reinterpret_cast<__m128i*>(ids);
+                    const __m128i taken = _mm_castps_si128(nearer);
+                    _mm_storeu_si128(
+                        idLanes, _mm_or_si128(_mm_and_si128(taken, item),
+                                              _mm_andnot_si128(taken, _mm_loadu_si128(idLanes))));
+                }
+                edge0 = _mm_add_epi32(edge0, step0);
+                edge1 = _mm_add_epi32(edge1, step1);
+                edge2 = _mm_add_epi32(edge2, step2);
+                zRow += tri.dzdx;
+            }
+        } else
+#endif
+        {
+            for (int x = xa; x <= xb; ++x, depth += S, ids += S) {
+                for (int s = 0; s < S; ++s) {
+                    if (((e0 + offset[0][s]) | (e1 + offset[1][s]) | (e2 + offset[2][s])) >= 0) {
+                        const float z = zRow + zOffset[s];
+                        if (z >= zNear && z <= zFar && z < depth[s]) {
+                            depth[s] = z;
+                            ids[s] = id;
+                        }
+                    }
+                }
+                e0 += step[0];
+                e1 += step[1];
+                e2 += step[2];
+                zRow += tri.dzdx;
+            }
+        }
+        rowEdge[0] += down[0];
+        rowEdge[1] += down[1];
+        rowEdge[2] += down[2];
+    }
+}
+
 } // namespace
 
 struct Renderer::Frame {
@@ -76,7 +182,8 @@ struct Renderer::Frame {
     std::vector<QVector3D> world;
     std::vector<QVector3D> normals;
     std::vector<float> screenX, screenY, depth;
-    std::vector<std::vector<Tri>> itemTris;
+    // Each item's triangles from firstTri[i] on, triUsed[i] of them.
+    std::vector<uint32_t> firstTri, triUsed;
     std::vector<Tri> tris;
     std::vector<std::vector<uint32_t>> bins;
     ShadowMap::Casters casters;
@@ -147,7 +254,17 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
     f.screenY.resize(vertexCount);
     f.depth.resize(vertexCount);
     f.surfaces.resize(itemCount);
-    f.itemTris.resize(itemCount);
+    // Every item writes its triangles straight into its own stretch of
+    // one list, room for all of them; the ones skipped leave gaps.
+    f.firstTri.assign(itemCount + 1, 0);
+    f.triUsed.assign(itemCount, 0);
+    for (size_t i = 0; i < itemCount; ++i) {
+        const size_t count = items[i].mesh ? items[i].mesh->indices().size() / 3 : 0;
+        f.firstTri[i + 1] = f.firstTri[i] + static_cast<uint32_t>(count);
+    }
+    if (f.tris.size() < f.firstTri[itemCount]) {
+        f.tris.resize(f.firstTri[itemCount]);
+    }
     f.pool.run(static_cast<int>(itemCount), [&](int index) {
         const DrawList::Item& item = items[static_cast<size_t>(index)];
         Surface& surface = f.surfaces[static_cast<size_t>(index)];
@@ -159,8 +276,10 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
         surface.highlight = (0.04f + 0.25f * gloss * gloss) * (surface.exponent + 8.0f) / 8.0f;
         surface.doubleSided = item.material.doubleSided;
         surface.flat = false;
-        std::vector<Tri>& out = f.itemTris[static_cast<size_t>(index)];
-        out.clear();
+        Tri* const out = f.tris.data() + f.firstTri[static_cast<size_t>(index)];
+        // Counted here and stored once at the end: the counts of all items
+        // share a cache line, which the threads would otherwise fight over.
+        uint32_t used = 0;
         if (!item.mesh) {
             return;
         }
@@ -256,8 +375,9 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             tri.minY = std::max(0, setup.minY);
             tri.maxX = std::min(width - 1, setup.maxX);
             tri.maxY = std::min(height - 1, setup.maxY);
-            out.push_back(tri);
+            out[used++] = tri;
         }
+        f.triUsed[static_cast<size_t>(index)] = used;
     });
 
     // Floors: depth along the camera's axis where the pixel's ray meets
@@ -337,11 +457,9 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
     for (auto& bin : f.bins) {
         bin.clear();
     }
-    f.tris.clear();
-    for (const auto& itemTris : f.itemTris) {
-        for (const Tri& tri : itemTris) {
-            const auto index = static_cast<uint32_t>(f.tris.size());
-            f.tris.push_back(tri);
+    for (size_t i = 0; i < itemCount; ++i) {
+        for (uint32_t index = f.firstTri[i]; index < f.firstTri[i] + f.triUsed[i]; ++index) {
+            const Tri& tri = f.tris[index];
             for (int ty = tri.minY / tileSize; ty <= tri.maxY / tileSize; ++ty) {
                 for (int tx = tri.minX / tileSize; tx <= tri.maxX / tileSize; ++tx) {
                     f.bins[static_cast<size_t>(ty * tilesX + tx)].push_back(index);
@@ -349,7 +467,8 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             }
         }
     }
-    const auto triCount = static_cast<uint32_t>(f.tris.size());
+    // Sample ids below this are triangles, the floors' come after.
+    const uint32_t triCount = f.firstTri[itemCount];
 
     // Shading of one visible surface point.
     const QVector3D viewer = towardViewer;
@@ -537,6 +656,8 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
         const size_t sampleTotal = static_cast<size_t>(tileWidth * (y1 - y0) * sampleCount);
         depthBuffer.assign(sampleTotal, std::numeric_limits<float>::infinity());
         idBuffer.assign(sampleTotal, nothing);
+        const TileSamples samples{depthBuffer.data(),      idBuffer.data(), x0,  y0,
+                                  tileWidth * sampleCount, zNear,           zFar};
         auto at = [&](int x, int y) {
             return static_cast<size_t>(((y - y0) * tileWidth + (x - x0)) * sampleCount);
         };
@@ -583,44 +704,29 @@ QImage Renderer::rasterize(const DrawList& list, QSize pixelSize, int samples) {
             if (!setup.setFixed(fx, fy)) {
                 continue;
             }
-            int64_t step[3], offset[3][4];
-            for (int k = 0; k < 3; ++k) {
-                step[k] = setup.a[k] * TriangleSetup::one;
-                for (int s = 0; s < sampleCount; ++s) {
-                    offset[k][s] =
-                        setup.a[k] * sampleX[s] + setup.b[k] * sampleY[s] + setup.bias[k];
-                }
-            }
             float zOffset[4];
             for (int s = 0; s < sampleCount; ++s) {
                 zOffset[s] = tri.dzdx * offsetX[s] + tri.dzdy * offsetY[s];
             }
-            for (int y = ya; y <= yb; ++y) {
-                const int64_t cornerY = y * TriangleSetup::one;
-                const int64_t cornerX = xa * TriangleSetup::one;
-                int64_t e[3];
-                for (int k = 0; k < 3; ++k) {
-                    e[k] = setup.edge(k, cornerX, cornerY);
+            // Over a triangle's box (and a pixel beyond) an edge value is at
+            // most |a| times the box's width plus |b| times its height, in
+            // 1/256 pixels: under 2^30 for triangles up to 64 pixels across.
+            constexpr int64_t small = int64_t(1) << 14;
+            bool fits = true;
+            for (int k = 0; k < 3; ++k) {
+                fits = fits && std::abs(setup.a[k]) < small && std::abs(setup.b[k]) < small;
+            }
+            if (sampleCount == 4) {
+                if (fits) {
+                    drawSamples<int32_t, 4>(setup, tri, id, xa, xb, ya, yb, sampleX, sampleY,
+                                            zOffset, samples);
+                } else {
+                    drawSamples<int64_t, 4>(setup, tri, id, xa, xb, ya, yb, sampleX, sampleY,
+                                            zOffset, samples);
                 }
-                float zRow = tri.z0 + tri.dzdx * xa + tri.dzdy * y;
-                size_t base = at(xa, y);
-                for (int x = xa; x <= xb; ++x) {
-                    for (int s = 0; s < sampleCount; ++s) {
-                        if (((e[0] + offset[0][s]) | (e[1] + offset[1][s]) |
-                             (e[2] + offset[2][s])) >= 0) {
-                            const float z = zRow + zOffset[s];
-                            if (z >= zNear && z <= zFar && z < depthBuffer[base + s]) {
-                                depthBuffer[base + s] = z;
-                                idBuffer[base + s] = id;
-                            }
-                        }
-                    }
-                    e[0] += step[0];
-                    e[1] += step[1];
-                    e[2] += step[2];
-                    zRow += tri.dzdx;
-                    base += static_cast<size_t>(sampleCount);
-                }
+            } else {
+                drawSamples<int64_t, 1>(setup, tri, id, xa, xb, ya, yb, sampleX, sampleY, zOffset,
+                                        samples);
             }
         }
 

@@ -90,7 +90,21 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
     m_invW.resize(positions.size());
     const float half = m_size / 2.0f;
     const float* m = m_lightView.constData(); // column-major, no projective part
-    for (const Casters::Mesh& mesh : casters.meshes) {
+    // Each mesh on its own job: its vertices, then its triangles' setups.
+    const auto meshCount = casters.meshes.size();
+    // Each mesh writes into its own stretch of one list, room for all its
+    // triangles, and stores its count once at the end: the threads share
+    // no cache line while they work.
+    m_firstSetup.assign(meshCount + 1, 0);
+    for (size_t i = 0; i < meshCount; ++i) {
+        m_firstSetup[i + 1] = m_firstSetup[i] + casters.meshes[i].indices->size() / 3;
+    }
+    m_setupCount.assign(meshCount, 0);
+    if (m_setups.size() < m_firstSetup[meshCount]) {
+        m_setups.resize(m_firstSetup[meshCount]);
+    }
+    pool.run(static_cast<int>(meshCount), [&](int meshIndex) {
+        const Casters::Mesh& mesh = casters.meshes[static_cast<size_t>(meshIndex)];
         for (uint32_t i = mesh.first; i < mesh.first + mesh.count; ++i) {
             const QVector3D& p = positions[i];
             const float x = m[0] * p.x() + m[4] * p.y() + m[8] * p.z() + m[12];
@@ -101,15 +115,8 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             m_u[i] = half + x * invW / m_tanHalf * half;
             m_v[i] = half - y * invW / m_tanHalf * half;
         }
-    }
-
-    m_setups.clear();
-    const int bands = (m_size + bandRows - 1) / bandRows;
-    m_bins.resize(static_cast<size_t>(bands));
-    for (auto& bin : m_bins) {
-        bin.clear();
-    }
-    for (const Casters::Mesh& mesh : casters.meshes) {
+        Setup* const out = m_setups.data() + m_firstSetup[static_cast<size_t>(meshIndex)];
+        size_t used = 0;
         const std::vector<uint32_t>& indices = *mesh.indices;
         for (size_t i = 0; i + 2 < indices.size(); i += 3) {
             if (indices[i] >= mesh.count || indices[i + 1] >= mesh.count ||
@@ -155,16 +162,25 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
             s.dwdy = (dw2 * dx1 - dw1 * dx2) / den;
             s.x0 = px[0];
             s.y0 = py[0];
-            const auto index = static_cast<uint32_t>(m_setups.size());
-            m_setups.push_back(s);
-            const int firstBand = s.minY / bandRows;
-            const int lastBand = s.maxY / bandRows;
-            for (int b = firstBand; b <= lastBand; ++b) {
-                m_bins[static_cast<size_t>(b)].push_back(index);
+            out[used++] = s;
+        }
+        m_setupCount[static_cast<size_t>(meshIndex)] = used;
+    });
+    // Bin them by bands of rows; the order within a band does not matter,
+    // as each texel keeps the nearest of what covers it.
+    const int bands = (m_size + bandRows - 1) / bandRows;
+    m_bins.resize(static_cast<size_t>(bands));
+    for (auto& bin : m_bins) {
+        bin.clear();
+    }
+    for (size_t meshIndex = 0; meshIndex < meshCount; ++meshIndex) {
+        const Setup* const setups = m_setups.data() + m_firstSetup[meshIndex];
+        for (size_t i = 0; i < m_setupCount[meshIndex]; ++i) {
+            for (int b = setups[i].minY / bandRows; b <= setups[i].maxY / bandRows; ++b) {
+                m_bins[static_cast<size_t>(b)].push_back(&setups[i]);
             }
         }
     }
-    const auto& setups = m_setups;
     const auto& bins = m_bins;
 
     // The floors' depth along each texel's ray from the light.
@@ -194,8 +210,8 @@ void ShadowMap::rasterize(const Casters& casters, const std::vector<Plane>& floo
         const int y1 = std::min(m_size, y0 + bandRows);
         // Nearest 1 / depth is the largest; 0 is nothing drawn.
         std::vector<float> nearest(static_cast<size_t>(m_size) * (y1 - y0), 0.0f);
-        for (uint32_t index : bins[static_cast<size_t>(band)]) {
-            const Setup& s = setups[index];
+        for (const Setup* setup : bins[static_cast<size_t>(band)]) {
+            const Setup& s = *setup;
             TriangleSetup t;
             const int64_t fx[3] = {s.x[0], s.x[1], s.x[2]};
             const int64_t fy[3] = {s.y[0], s.y[1], s.y[2]};

@@ -96,8 +96,10 @@ private:
         float x0, y0;
     };
     std::vector<float> m_u, m_v, m_invW;
+    // Mesh i's triangles from m_firstSetup[i] on, m_setupCount[i] of them.
     std::vector<Setup> m_setups;
-    std::vector<std::vector<uint32_t>> m_bins;
+    std::vector<size_t> m_firstSetup, m_setupCount;
+    std::vector<std::vector<const Setup*>> m_bins; // per band of rows
 };
 
 } // namespace solid

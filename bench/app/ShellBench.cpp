@@ -24,6 +24,7 @@
 #include "platform/stage/SceneView.h"
 #include "platform/stage/TextureCache.h"
 #include "scene/FrameSources.h"
+#include "support/ProcessFigures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,43 +47,14 @@
 
 namespace {
 
+using benchfigures::processCpuSeconds;
+using benchfigures::rssAnonMegabytes;
+using benchfigures::selfCpuSeconds;
+
 double monotonicSeconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// utime + stime of a process, in seconds.
-double processCpuSeconds(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray line = stat.readAll();
-    // Fields after the command name, which may hold spaces, in parentheses.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
-}
-
-double selfCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6 +
-           double(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
-}
-
-double rssAnonMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:")) {
-            return line.mid(8).trimmed().split(' ').front().toDouble() / 1024.0;
-        }
-    }
-    return -1;
 }
 
 void wait(int ms) {

@@ -26,6 +26,7 @@
 #include "platform/desktop/Appearance.h"
 #include "platform/desktop/ProcessMemory.h"
 #include "platform/stage/TextureCache.h"
+#include "support/ProcessFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,29 +45,8 @@
 
 namespace {
 
-double processCpuSeconds() {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const double ticks = double(sysconf(_SC_CLK_TCK));
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / ticks;
-}
-
-double rssAnonMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:")) {
-            return line.mid(8).trimmed().split(' ').front().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
+using benchfigures::rssAnonMegabytes;
+using benchfigures::selfCpuSeconds;
 
 // Counts paint events of the widgets in `within` (any widget when null); with
 // `whole`, only a paint of all of `within` counts (a moving picture inside it
@@ -272,7 +252,7 @@ private:
     }
 
     double cpuPercent(double seconds) {
-        const double cpu0 = processCpuSeconds();
+        const double cpu0 = selfCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         // A plain event loop: QTest::qWait would wake every few milliseconds
@@ -280,7 +260,7 @@ private:
         QEventLoop loop;
         QTimer::singleShot(int(seconds * 1000), &loop, &QEventLoop::quit);
         loop.exec();
-        return 100.0 * (processCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
+        return 100.0 * (selfCpuSeconds() - cpu0) / (double(wall.nsecsElapsed()) / 1e9);
     }
 
     void cpuFigures() {

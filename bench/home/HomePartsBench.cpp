@@ -8,6 +8,7 @@
 // measures one view.
 #include "home/KittenIdlePortrait.h"
 #include "home/StudioAnimationPreview.h"
+#include "support/ProcessFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,12 +23,7 @@
 
 namespace {
 
-double selfCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6 +
-           double(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
-}
+using benchfigures::selfCpuSeconds;
 
 void wait(int ms) {
     QEventLoop loop;

@@ -10,6 +10,7 @@
 #include "platform/stage/Renderer.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/TextureCache.h"
+#include "support/ProcessFigures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,18 +22,7 @@
 
 namespace {
 
-double rssAnonMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:")) {
-            return line.mid(8).trimmed().split(' ').front().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
+using benchfigures::rssAnonMegabytes;
 
 void BM_PlayEveryClipOnce(benchmark::State& state) {
     stage::Renderer renderer;

@@ -17,6 +17,7 @@
 #include "platform/stage/Renderer.h"
 #include "platform/stage/SceneView.h"
 #include "platform/stage/TextureCache.h"
+#include "support/ProcessFigures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,20 +28,9 @@
 
 namespace {
 
-const QSizeF previewSize(850, 380);
+using benchfigures::rssAnonMegabytes;
 
-double rssAnonMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:")) {
-            return line.mid(8).trimmed().split(' ').front().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
+const QSizeF previewSize(850, 380);
 
 bool have(std::initializer_list<const char*> names, benchmark::State& state) {
     for (const char* name : names) {

@@ -17,6 +17,7 @@
 
 #include "platform/stage/TextureCache.h"
 #include "studio/GoldenWalkArt.h"
+#include "support/ProcessFigures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,19 +31,7 @@
 
 namespace {
 
-// Resident megabytes now ("VmRSS") or at the process's peak ("VmHWM").
-double megabytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key)) {
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').front().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
+using benchfigures::statusMegabytes;
 
 // The checks print their lines; the benchmark's report stays readable.
 class Quiet {
@@ -64,7 +53,7 @@ private:
 };
 
 void peak(benchmark::State& state) {
-    state.counters["peak_MB"] = megabytes("VmHWM:");
+    state.counters["peak_MB"] = statusMegabytes("VmHWM:");
 }
 
 void BM_ClipExport240(benchmark::State& state) {
@@ -97,10 +86,10 @@ void BM_FoodExport432(benchmark::State& state) {
         const auto error = ClipExporter::write(ClipExporter::Member::food, dir.filePath("food.gif"),
                                                [&](int frame) {
                                                    if (frame == 95) {
-                                                       at96 = megabytes("VmRSS:");
+                                                       at96 = statusMegabytes("VmRSS:");
                                                        cache96 = cacheMegabytes();
                                                    } else if (frame == 431) {
-                                                       at432 = megabytes("VmRSS:");
+                                                       at432 = statusMegabytes("VmRSS:");
                                                        cache432 = cacheMegabytes();
                                                    }
                                                });

@@ -117,6 +117,7 @@ AppDelegate::AppDelegate(Environment environment, HomeViewFactory homeView)
     panel_ = new desktop::FloatingPanel(QStringLiteral("Desktop Pet"));
     panel_->resize(size.toSize());
     pet_ = new PetView(size, panel_, env_.scheduler);
+    pet_->presentFramesDirectlyTo(panel_);
     pet_->setGeometry(QRect(QPoint(0, 0), size.toSize()));
     pet_->scene()->placeRig(metrics.anchorX, metrics.groundY);
     menu_ = new QMenu;

@@ -1,6 +1,7 @@
 #include "app/PetView.h"
 
 #include "app/AppDelegate.h"
+#include "platform/desktop/FloatingPanel.h"
 #include "platform/stage/SceneView.h"
 #include "scene/ButterflyScene.h"
 #include "scene/PetRig.h"
@@ -112,6 +113,19 @@ bool PetView::isPaused() const {
 
 void PetView::setPaused(bool paused) {
     renderer_->setPaused(paused);
+}
+
+void PetView::presentFramesDirectlyTo(desktop::FloatingPanel* panel) {
+    if (!panel) {
+        renderer_->setDirectPresenter(nullptr);
+        return;
+    }
+    renderer_->setDirectPresenter([this, panel](const QImage& picture, const QRect& changed) {
+        const qreal dpr = renderer_->devicePixelRatioF();
+        const QPointF at = QPointF(renderer_->mapTo(panel, QPoint(0, 0))) * dpr;
+        return panel->presentPixels(picture, changed,
+                                    QPoint(int(std::lround(at.x())), int(std::lround(at.y()))));
+    });
 }
 
 void PetView::chaseButterfly() {

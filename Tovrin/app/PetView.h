@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace desktop {
+class FloatingPanel;
+}
+
 namespace stage {
 class SceneView;
 }
@@ -77,6 +81,10 @@ public:
     // The host's pause; frames also stop by themselves while the view is not shown.
     bool isPaused() const;
     void setPaused(bool paused);
+
+    // Frames that only change some pixels go straight into this window
+    // (the pet's own transparent panel, which paints nothing beneath it).
+    void presentFramesDirectlyTo(desktop::FloatingPanel* panel);
 
     // Swaps the pet's scene for the butterfly chase for 9 seconds; a new chase
     // restarts the countdown.

@@ -1,6 +1,7 @@
 #include "platform/desktop/FloatingPanel.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -65,9 +67,17 @@ FloatingPanel::FloatingPanel(const QString& title, Input input)
         windowHandle()->setFlag(Qt::WindowTransparentForInput, true);
         clickThrough_ = true;
     }
+    windowHandle()->installEventFilter(this);
 }
 
-FloatingPanel::~FloatingPanel() = default;
+FloatingPanel::~FloatingPanel() {
+    if (directContext_ != 0) {
+        if (xcb_connection_t* c = x11Connection()) {
+            xcb_free_gc(c, directContext_);
+            xcb_flush(c);
+        }
+    }
+}
 
 void FloatingPanel::orderFront() {
     if (!isVisible()) {
@@ -93,6 +103,128 @@ void FloatingPanel::setClickThrough(bool on) {
     clickThrough_ = on;
     // On the window, not the widget: changing a widget's flags would hide it.
     windowHandle()->setFlag(Qt::WindowTransparentForInput, on);
+}
+
+bool FloatingPanel::eventFilter(QObject* watched, QEvent* event) {
+    // Pixels put straight into the window are not in Qt's backing store, which
+    // an expose would copy back as it is: repaint everything instead, from
+    // the pictures the widgets keep.
+    if (event->type() == QEvent::Expose && watched == windowHandle() && presentedDirectly_) {
+        presentedDirectly_ = false;
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FloatingPanel::prepareDirectPixels() {
+    xcb_connection_t* c = x11Connection();
+    if (!c || !windowHandle()) {
+        return false;
+    }
+    const auto window = static_cast<xcb_window_t>(winId());
+    if (window == directWindow_) {
+        return directCapable_;
+    }
+    directWindow_ = window;
+    directCapable_ = false;
+
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    if (!attributes) {
+        return false;
+    }
+    const xcb_visualid_t visualId = attributes->visual;
+    std::free(attributes);
+
+    // Our pictures are premultiplied ARGB in native-endian 32-bit words: the
+    // window must be 32 bits deep with the usual masks, and the server must
+    // read images in the same byte order at 32 bits a pixel.
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const bool serverLittleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (serverLittleEndian != (Q_BYTE_ORDER == Q_LITTLE_ENDIAN)) {
+        return false;
+    }
+    bool formatOk = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+        if (f.data->depth == 32) {
+            formatOk = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+        }
+    }
+    bool visualOk = false;
+    for (auto screen = xcb_setup_roots_iterator(setup); screen.rem && !visualOk;
+         xcb_screen_next(&screen)) {
+        for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem;
+             xcb_depth_next(&depth)) {
+            for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem;
+                 xcb_visualtype_next(&visual)) {
+                if (visual.data->visual_id == visualId) {
+                    visualOk = depth.data->depth == 32 &&
+                               visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                               visual.data->red_mask == 0xFF0000 &&
+                               visual.data->green_mask == 0xFF00 &&
+                               visual.data->blue_mask == 0xFF;
+                }
+            }
+        }
+    }
+    if (!formatOk || !visualOk) {
+        return false;
+    }
+    if (directContext_ == 0) {
+        directContext_ = xcb_generate_id(c);
+        // Made on this window, the context has its depth; any window of that
+        // depth on this screen can use it.
+        xcb_create_gc(c, directContext_, window, 0, nullptr);
+    }
+    directCapable_ = true;
+    return true;
+}
+
+bool FloatingPanel::presentPixels(const QImage& picture, const QRect& rect, QPoint windowPixel) {
+    if (!isVisible() || !windowHandle() || !windowHandle()->isExposed() ||
+        picture.format() != QImage::Format_ARGB32_Premultiplied || !prepareDirectPixels()) {
+        return false;
+    }
+    xcb_connection_t* c = x11Connection();
+    const qreal dpr = windowHandle()->devicePixelRatio();
+    const QRect windowPixels(0, 0, static_cast<int>(std::ceil(width() * dpr)),
+                             static_cast<int>(std::ceil(height() * dpr)));
+    const QRect target = rect.intersected(picture.rect())
+                             .translated(windowPixel)
+                             .intersected(windowPixels);
+    presentedDirectly_ = true;
+    if (target.isEmpty()) {
+        return true;
+    }
+    const QPoint source = target.topLeft() - windowPixel;
+    const int w = target.width();
+    // A request may be only so long: tall areas go in bands of rows.
+    const uint64_t maxBytes = uint64_t(xcb_get_maximum_request_length(c)) * 4;
+    const int rowsPerRequest =
+        std::max(1, static_cast<int>((maxBytes - 64) / (static_cast<uint64_t>(w) * 4)));
+    for (int y = 0; y < target.height(); y += rowsPerRequest) {
+        const int h = std::min(rowsPerRequest, target.height() - y);
+        const uint8_t* data = nullptr;
+        if (w == picture.width() && source.x() == 0 &&
+            picture.bytesPerLine() == static_cast<qsizetype>(w) * 4) {
+            data = picture.constScanLine(source.y() + y);
+        } else {
+            // The rows side by side, as the request carries them.
+            rows_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+            for (int row = 0; row < h; ++row) {
+                std::memcpy(rows_.data() + static_cast<size_t>(row) * static_cast<size_t>(w),
+                            picture.constScanLine(source.y() + y + row) + source.x() * 4,
+                            static_cast<size_t>(w) * 4);
+            }
+            data = reinterpret_cast<const uint8_t*>(rows_.data());
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(directWindow_),
+                      directContext_, static_cast<uint16_t>(w), static_cast<uint16_t>(h),
+                      static_cast<int16_t>(target.x()), static_cast<int16_t>(target.y() + y), 0,
+                      32, static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * 4, data);
+    }
+    xcb_flush(c);
+    return true;
 }
 
 void FloatingPanel::showEvent(QShowEvent* event) {

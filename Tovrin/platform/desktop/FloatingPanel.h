@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
+
+#include <cstdint>
+#include <vector>
 
 namespace desktop {
 
@@ -30,15 +34,36 @@ public:
     // Changes the window's input only when the value changes.
     void setClickThrough(bool on);
 
+    // Puts `rect` of `picture` (premultiplied, device pixels) straight into
+    // the window with its top left at `windowPixel` (device pixels), in place
+    // of what was there, without a paint through Qt's backing store: one
+    // transfer to the display and no wait for it. Returns false where the
+    // window cannot take pixels this way (not on X11, not shown, a window
+    // whose pixels are not 32-bit ARGB); the caller then repaints as usual.
+    // Whatever the window shows when it is next exposed is repainted, since
+    // Qt's backing store no longer holds it.
+    bool presentPixels(const QImage& picture, const QRect& rect, QPoint windowPixel);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Sticky, out of the taskbar and pager, above: asked of the window
     // manager after every show, since some forget them when a window is unmapped.
     void applyDesktopHints();
 
+    // Whether the native window takes our premultiplied ARGB32 pixels as
+    // they are, and the graphics context to put them with; looked up once
+    // per native window.
+    bool prepareDirectPixels();
+
     bool clickThrough_ = false;
+    uintptr_t directWindow_ = 0;
+    bool directCapable_ = false;
+    uint32_t directContext_ = 0;
+    bool presentedDirectly_ = false;
+    std::vector<uint32_t> rows_;
 };
 
 } // namespace desktop

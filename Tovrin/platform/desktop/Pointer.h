@@ -18,8 +18,9 @@ public:
     virtual ~Pointer() = default;
     virtual State state() const = 0;
 
-    // The system's: asked of the X server on xcb (one round trip), else
-    // what Qt last saw. Needs a QGuiApplication.
+    // The system's: asked of the X server on xcb (one round trip, skipped
+    // while the X server reports no motion since the last answer), else what
+    // Qt last saw. Needs a QGuiApplication.
     static std::shared_ptr<Pointer> system();
 };
 

@@ -6,10 +6,16 @@
 
 namespace stage {
 
+namespace {
+// Weights are 16.16 fixed point.
+constexpr uint64_t fullWeight = 65536;
+} // namespace
+
 AdditiveLayer::AdditiveLayer(QSize size) : m_size(size.expandedTo(QSize(0, 0))) {}
 
 void AdditiveLayer::add(const QImage& picture, QPoint offset, float weight) {
-    const auto w = static_cast<uint32_t>(std::lround(std::clamp(weight, 0.0f, 1.0f) * 65536.0f));
+    const auto w =
+        static_cast<uint32_t>(std::lround(std::clamp(weight, 0.0f, 1.0f) * float(fullWeight)));
     if (w == 0 || picture.isNull()) {
         return;
     }
@@ -97,7 +103,14 @@ void AdditiveLayer::composite(uchar* bits, qsizetype stride, QPoint at, QRect cl
                     covering.push_back(&a);
                 }
             }
-            if (covering.size() == 1) {
+            if (covering.size() == 1 && covering[0]->weight == fullWeight) {
+                // A picture at full weight is itself (the sum rounds back to
+                // each channel exactly): the common case of a blend at its end.
+                const uint32_t* s0 = covering[0]->src;
+                for (int x = from; x < to; ++x) {
+                    store<Blend>(line + x, s0[x]);
+                }
+            } else if (covering.size() == 1) {
                 const uint32_t* s0 = covering[0]->src;
                 const uint64_t w0 = covering[0]->weight;
                 for (int x = from; x < to; ++x) {

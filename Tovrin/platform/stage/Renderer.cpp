@@ -13,6 +13,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -144,15 +146,29 @@ struct Placement {
         const double fx = double(x0 - bx) / unit, fy = double(y0 - by) / unit;
         return QTransform(1 / sx, 0, 0, 1 / sy, -fx / sx, -fy / sy);
     }
-    QString key(const QRect& box) const {
+    // "<prefix><id>:WxH:x0,x1,y0,y1", the corners relative to the box. Built
+    // in place: it is looked up for every sprite of every frame.
+    QString key(const QRect& box, const char* prefix, quint64 id) const {
         const qint64 bx = box.left() * qint64(unit), by = box.top() * qint64(unit);
-        return QStringLiteral("%1x%2:%3,%4,%5,%6")
-            .arg(box.width())
-            .arg(box.height())
-            .arg(x0 - bx)
-            .arg(x1 - bx)
-            .arg(y0 - by)
-            .arg(y1 - by);
+        std::array<char, 192> text{};
+        std::size_t n = 0;
+        auto put = [&](auto v, char separator) {
+            // Six integers and an id of at most 20 digits each always fit.
+            const auto r = std::to_chars(text.data() + n, text.data() + text.size() - 1, v);
+            n = static_cast<std::size_t>(r.ptr - text.data());
+            text[n++] = separator;
+        };
+        for (; *prefix; ++prefix) {
+            text[n++] = *prefix;
+        }
+        put(id, ':');
+        put(box.width(), 'x');
+        put(box.height(), ':');
+        put(x0 - bx, ',');
+        put(x1 - bx, ',');
+        put(y0 - by, ',');
+        put(y1 - by, ' ');
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(n - 1));
     }
 };
 
@@ -369,11 +385,14 @@ private:
         const bool warped = warp && !warp->isIdentity();
         const bool aligned = axisAligned(uvToDevice) && !warped;
         const Tint tint = tintOf(sprite);
-        // A picture blitted from the cache notes its own, tighter, pixels.
+        // A picture blitted from the cache, or a mix of such pictures, notes
+        // its own, tighter, pixels.
+        const bool mixBlit =
+            shader && shader->isMix() && aligned && !m_renderer.forcesGeneralShaderPath();
         const bool cachedBlit = aligned && !shader && hasTexture;
         if (warped) {
             touch(m_target.rect()); // a warp may carry the picture anywhere
-        } else if (!cachedBlit) {
+        } else if (!cachedBlit && !mixBlit) {
             touchContent(item);
         }
 
@@ -387,7 +406,7 @@ private:
         }
         if (shader) {
             ShaderInputs inputs(texture, shader->uniforms(), item.alpha);
-            if (shader->isMix() && aligned && !m_renderer.forcesGeneralShaderPath()) {
+            if (mixBlit) {
                 drawMix(*shader, inputs, uvToDevice);
                 return;
             }
@@ -525,7 +544,7 @@ private:
         if (!m_renderer.usesScaledCache()) {
             return *make();
         }
-        QString key = QStringLiteral("s:%1:").arg(texture->uniqueId()) + placement.key(box);
+        QString key = placement.key(box, "s:", texture->uniqueId());
         if (tint.factor > 0) {
             key += QStringLiteral(":t%1,%2,%3,%4")
                        .arg(num(tint.factor), num(tint.r), num(tint.g), num(tint.b));
@@ -555,6 +574,8 @@ private:
             }
             const QImage picture = scaledPicture(mix.texture, placement, box, Tint());
             layer.add(picture, box.topLeft() + picture.offset() - visible.topLeft(), weight);
+            // The layer draws only where its pictures lie.
+            touch(QRect(box.topLeft() + picture.offset(), picture.size()).intersected(visible));
         }
         layer.drawOver(m_target, visible.topLeft());
     }

@@ -89,6 +89,10 @@ void SceneView::setPreferredFramesPerSecond(int fps) {
     restartTimer();
 }
 
+void SceneView::setDirectPresenter(DirectPresenter presenter) {
+    m_presenter = std::move(presenter);
+}
+
 void SceneView::setClock(std::function<double()> clock) {
     m_clock = clock ? std::move(clock) : std::function<double()>(steadySeconds);
 }
@@ -278,6 +282,10 @@ void SceneView::requestRepaint(bool full) {
     renderBuffer(before);
     const QRect changed = before | m_bufferTouched;
     if (changed.isEmpty()) {
+        return;
+    }
+    if (m_presenter && m_presenter(m_frameBuffer, changed)) {
+        ++m_directFrames;
         return;
     }
     const qreal dpr = devicePixelRatioF();

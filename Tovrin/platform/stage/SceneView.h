@@ -37,6 +37,11 @@ namespace stage {
 //
 // The view does not handle mouse events itself: they go to its parent, which
 // converts positions with convertPointToScene.
+//
+// A window that can take pixels straight from the kept picture (see
+// setDirectPresenter) gets each such frame's changed pixels without Qt's
+// paint and backing store: a frame that only shows the next picture then
+// costs the drawing and one transfer to the display.
 class SceneView : public QWidget {
     Q_OBJECT
 public:
@@ -71,10 +76,21 @@ public:
     // Whether the timer is running frames now: a scene, not paused, shown.
     bool isRunningFrames() const { return m_timer.isActive() && !m_outOfSight; }
 
+    // Takes a frame's changed pixels to the screen in place of a repaint:
+    // given the kept picture (device pixels) and the changed rectangle in it,
+    // returns whether it showed them. When it returns false, or for frames
+    // that are not a clear background's changed pixels (the first, a
+    // resize, a cross-fade between scenes), the view repaints as usual. The
+    // presenter must show the picture as it is, over nothing: only for a
+    // view in a transparent window that paints nothing beneath it.
+    using DirectPresenter = std::function<bool(const QImage& picture, const QRect& changed)>;
+    void setDirectPresenter(DirectPresenter presenter);
+
     // The picture of the last paint, and counters for tests.
     QImage renderCurrentFrame() const;
     int paintCount() const { return m_paintCount; }
     int repaintRequests() const { return m_repaintRequests; }
+    int directFrames() const { return m_directFrames; }
 
 signals:
     // After each frame's update (painted or not).
@@ -114,6 +130,8 @@ private:
     bool m_dirty = true;
     int m_paintCount = 0;
     int m_repaintRequests = 0;
+    int m_directFrames = 0;
+    DirectPresenter m_presenter;
     // True after frames stopped for any reason, until the scene was told.
     bool m_stopped = true;
     bool m_outOfSight = false;

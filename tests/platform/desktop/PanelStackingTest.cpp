@@ -1,17 +1,26 @@
 // The panel on a real X server: raising it keeps it above other windows but
-// never above an open menu, which is a window of its own.
+// never above an open menu, which is a window of its own; pixels put straight
+// into it show, and survive the window being exposed again. And the pointer
+// the panel follows is asked of the server only after it moved.
 #include "platform/desktop/FloatingPanel.h"
+#include "platform/desktop/Pointer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -68,6 +77,144 @@ TEST(PanelStacking, RaisingThePanelLeavesAnOpenMenuAboveIt) {
     panel.orderFront();
     QTest::qWait(50);
     EXPECT_GT(place(panelWindow), place(menuWindow)) << "raised again once the menu closed";
+}
+
+// A widget that paints a picture it is given, as the pet's view paints the
+// picture it keeps.
+class PictureWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    QImage picture;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, picture);
+    }
+};
+
+QImage patternedPicture(QSize size, uint32_t seed) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const uint32_t a = (x + y + seed) % 5 == 0 ? 0 : 255;
+            const uint32_t c = ((x * 7 + y * 3 + seed * 11) & 0xff) * a / 255;
+            line[x] = (a << 24) | (c << 16) | ((255 - c) * a / 255 << 8) | (seed * 40 & 0xff) * a / 255;
+        }
+    }
+    return image;
+}
+
+// What the X server holds in `rect` of a 32-bit window.
+QImage windowPixels(xcb_window_t window, QRect rect) {
+    xcb_connection_t* c = connection();
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, int16_t(rect.x()), int16_t(rect.y()),
+                      uint16_t(rect.width()), uint16_t(rect.height()), ~0u),
+        nullptr);
+    QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    if (reply) {
+        const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(reply));
+        for (int y = 0; y < rect.height(); ++y) {
+            std::copy_n(data + y * rect.width(), rect.width(),
+                        reinterpret_cast<uint32_t*>(image.scanLine(y)));
+        }
+        std::free(reply);
+    }
+    return image;
+}
+
+TEST(PanelStacking, PixelsPutStraightIntoThePanelShowAndSurviveAnExpose) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    const QSize size(60, 40);
+    desktop::FloatingPanel panel(QStringLiteral("Desktop Pet"));
+    panel.setGeometry(100, 100, size.width(), size.height());
+    auto* view = new PictureWidget(&panel);
+    view->setGeometry(0, 0, size.width(), size.height());
+    const QImage before = patternedPicture(size, 1);
+    view->picture = before;
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QTest::qWait(100);
+    const auto window = static_cast<xcb_window_t>(panel.winId());
+    ASSERT_EQ(windowPixels(window, QRect(QPoint(0, 0), size)), before);
+
+    // The view's next picture, its changed part put straight into the window.
+    const QImage after = patternedPicture(size, 2);
+    view->picture = after;
+    const QRect changed(10, 5, 30, 20);
+    ASSERT_TRUE(panel.presentPixels(after, changed, QPoint(0, 0)));
+    QImage expected = before;
+    {
+        QPainter p(&expected);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(changed.topLeft(), after, changed);
+    }
+    EXPECT_EQ(windowPixels(window, QRect(QPoint(0, 0), size)), expected);
+
+    // The window is exposed again (as when another window uncovers it): what
+    // shows is what the widgets paint now, not the older picture Qt's
+    // backing store still holds.
+    xcb_clear_area(connection(), 1, window, 0, 0, 0, 0);
+    xcb_flush(connection());
+    QTest::qWait(200);
+    EXPECT_EQ(windowPixels(window, QRect(QPoint(0, 0), size)), after);
+}
+
+// How many requests `f` sends to the X server.
+unsigned requestsDuring(const std::function<void()>& f) {
+    xcb_connection_t* c = connection();
+    const unsigned before = xcb_no_operation(c).sequence;
+    f();
+    const unsigned after = xcb_no_operation(c).sequence;
+    return after - before - 1;
+}
+
+// Moves the pointer as a program does (xdotool warps it to a point) or as
+// a device does (xdotool's relative moves go through XTEST), then lets the
+// events reach us.
+void warpPointer(int x, int y) {
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+    QTest::qWait(150);
+}
+void moveDevice(int dx, int dy) {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove_relative"),
+                                                  QStringLiteral("--"), QString::number(dx),
+                                                  QString::number(dy)});
+    QTest::qWait(150);
+}
+
+TEST(PanelStacking, ThePointerIsAskedAgainOnlyAfterItMoves) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        GTEST_SKIP() << "needs xdotool";
+    }
+    const std::shared_ptr<desktop::Pointer> pointer = desktop::Pointer::system();
+    warpPointer(200, 150);
+    pointer->state();
+    EXPECT_EQ(pointer->state().position, QPoint(200, 150));
+    EXPECT_EQ(requestsDuring([&] { EXPECT_EQ(pointer->state().position, QPoint(200, 150)); }), 0u)
+        << "a resting pointer is not asked again";
+
+    moveDevice(110, 110);
+    EXPECT_EQ(pointer->state().position, QPoint(310, 260)) << "a move is seen at once";
+    EXPECT_GT(requestsDuring([&] { pointer->state(); }), 0u) << "asked until it rests";
+    EXPECT_EQ(requestsDuring([&] { EXPECT_EQ(pointer->state().position, QPoint(310, 260)); }), 0u)
+        << "resting again";
+
+    // A warp sends no device event: it is seen when the kept answer is renewed.
+    warpPointer(50, 40);
+    QTest::qWait(300);
+    EXPECT_EQ(pointer->state().position, QPoint(50, 40));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "platform/stage/SceneView.h"
+#include "platform/stage/Shader.h"
 #include "platform/stage/SpriteNode.h"
+#include "platform/stage/Uniform.h"
 
 #include "StageTestSupport.h"
 
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -244,6 +247,74 @@ TEST_F(SceneViewTest, AMovingPictureLeavesNoTrailAndRepaintsOnlyWhereItWas) {
     EXPECT_EQ(shown, fresh);
     EXPECT_EQ(stagetest::sceneColor(shown, QPointF(20, 20)).alpha(), 0) << "no trail";
     EXPECT_EQ(stagetest::sceneColor(shown, QPointF(65, 35)), QColor(Qt::red));
+}
+
+TEST_F(SceneViewTest, ChangedPixelsGoStraightToAPresenterAndTheScreenKeepsUp) {
+    // The presenter stands for the window: it copies each frame's changed
+    // pixels onto a screen picture, as the display does. A moving sprite and
+    // a mix of two small pictures on a canvas as large as the view change
+    // from frame to frame; after each, the screen must show what a fresh
+    // picture of the scene shows, and the mix must send only where its
+    // pictures lie, not its whole canvas.
+    auto scene = filledScene(Qt::transparent);
+    auto sprite = solidSprite(Qt::red, 10, 10, {64, 50});
+    auto weight = Uniform::makeFloat("u_weight", 0.25f);
+    auto canvas = SpriteNode::create(Texture::fromImage(stagetest::solidImage(8, 8, Qt::blue)),
+                                     QSizeF(100, 80));
+    canvas->setAnchorPoint(0, 0);
+    const TexturePtr green = Texture::fromImage(stagetest::solidImage(8, 8, Qt::green));
+    canvas->setShader(Shader::makeMix(
+        [green](const ShaderInputs& in) {
+            const float w = in.floatUniform("u_weight");
+            return std::vector<Shader::MixLayer>{{in.spriteTexture(), {0.6, 0.5, 0.2, 0.3}, 1 - w},
+                                                 {green, {0.62, 0.55, 0.2, 0.3}, w}};
+        },
+        {weight}));
+    scene->addChild(canvas);
+    scene->addChild(sprite);
+    view.presentScene(scene);
+    view.show();
+    view.frame();
+    QCoreApplication::processEvents();
+
+    QImage screen = view.renderCurrentFrame();
+    std::vector<QRect> sent;
+    bool accepts = true;
+    view.setDirectPresenter([&](const QImage& picture, const QRect& changed) {
+        if (!accepts) {
+            return false;
+        }
+        QPainter p(&screen);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(changed.topLeft(), picture, changed);
+        sent.push_back(changed);
+        return true;
+    });
+    const int paints = view.paintCount();
+    for (int step = 1; step <= 4; ++step) {
+        SCOPED_TRACE(step);
+        weight->setFloatValue(0.2f * float(step + 1));
+        view.frame();
+        EXPECT_EQ(screen, view.renderCurrentFrame());
+        sprite->setPosition(64 + 3 * step, 50);
+        view.frame();
+        EXPECT_EQ(screen, view.renderCurrentFrame());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.directFrames(), 8);
+    EXPECT_EQ(view.paintCount(), paints) << "nothing went through a paint";
+    for (const QRect& r : sent) {
+        EXPECT_LT(r.width() * r.height(), 100 * 80 / 3) << "only what changed is sent";
+    }
+
+    // A presenter that cannot take a frame leaves it to a repaint.
+    accepts = false;
+    sprite->setPosition(80, 60);
+    view.frame();
+    QCoreApplication::processEvents();
+    EXPECT_GT(view.paintCount(), paints);
+    const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(shown, view.renderCurrentFrame());
 }
 
 TEST(SceneViewCompositionTest, AViewInsideAWindowShowsWhatLiesBeneathItsTransparentParts) {

@@ -1,4 +1,5 @@
 #include "platform/stage/Shader.h"
+#include "platform/stage/AdditiveLayer.h"
 #include "platform/stage/Renderer.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/SpriteNode.h"
@@ -162,6 +163,25 @@ TEST(Shader, CrossFadeFastPathMatchesTheGeneralPath) {
         const QImage b = general.renderScene(*scene);
         EXPECT_LE(maxChannelDifference(a, b), 1);
     }
+}
+
+TEST(Shader, AdditiveLayerAtFullWeightIsThePictureItself) {
+    // A blend at its end leaves one picture at full weight, which the layer
+    // copies without summing; two halves of the same picture take the general
+    // sum. Both must give the same bytes, drawn over a picture or alone.
+    const QImage picture = patterned(53, 31, 4);
+    const QImage backdrop = patterned(70, 40, 5);
+    AdditiveLayer whole(QSize(60, 36));
+    whole.add(picture, QPoint(4, 3), 1.0f);
+    AdditiveLayer halves(QSize(60, 36));
+    halves.add(picture, QPoint(4, 3), 0.5f);
+    halves.add(picture, QPoint(4, 3), 0.5f);
+    EXPECT_EQ(whole.toImage(), halves.toImage());
+    QImage a = backdrop, b = backdrop;
+    whole.drawOver(a, QPoint(5, 2));
+    halves.drawOver(b, QPoint(5, 2));
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, backdrop);
 }
 
 TEST(Shader, SpanShaderDrawsWhatThePixelFunctionDraws) {

@@ -3,6 +3,8 @@
 //   - exec to the first painted pet frame, started minimised and with Home;
 //   - idle CPU of the real fennow over 60 s beside xpenguins (7 penguins):
 //     puppy, kitten, and without a companion; the hidden pet in this process;
+//     puppy and kitten again in their fourth minute, when every automatic clip
+//     has played once and its first-play decoding is behind it;
 //   - private memory of the real AppDelegate on a moved clock: every menu
 //     action, then one hour of automatic behaviours (54,000 frames of 1/15 s,
 //     painted when changed, the store refreshed per simulated minute).
@@ -190,7 +192,10 @@ QProcess* startPenguins() {
     return penguins->waitForStarted(5000) ? penguins : (delete penguins, nullptr);
 }
 
-CpuFigure idleOfRealApp(const QString& breed, int seconds) {
+// The first window starts once launch and its preloads are done; a settled
+// window (when `settled` is given) starts two minutes later, once the pet's
+// automatic clips have each played and been kept at display size.
+CpuFigure idleOfRealApp(const QString& breed, int seconds, CpuFigure* settled = nullptr) {
     Home home(breed);
     QProcess fennow;
     fennow.setProcessEnvironment(home.environment());
@@ -205,6 +210,18 @@ CpuFigure idleOfRealApp(const QString& breed, int seconds) {
     figure.app = (processCpuSeconds(fennow.processId()) - app0) / seconds * 100;
     if (penguins) {
         figure.penguins = (processCpuSeconds(penguins->processId()) - peng0) / seconds * 100;
+    }
+    if (settled) {
+        wait(std::max(0, 120 - seconds) * 1000 + 60000);
+        const double app1 = processCpuSeconds(fennow.processId());
+        const double peng1 = penguins ? processCpuSeconds(penguins->processId()) : 0;
+        wait(seconds * 1000);
+        settled->app = (processCpuSeconds(fennow.processId()) - app1) / seconds * 100;
+        if (penguins) {
+            settled->penguins = (processCpuSeconds(penguins->processId()) - peng1) / seconds * 100;
+        }
+    }
+    if (penguins) {
         penguins->kill();
         penguins->waitForFinished(5000);
         delete penguins;
@@ -271,8 +288,11 @@ void cpuFigures(int seconds) {
         std::printf("idle CPU %-34s %6.2f %% of a core   (xpenguins beside it: %.2f %%)\n", name,
                     f.app, f.penguins);
     };
-    report("puppy idling", idleOfRealApp(QStringLiteral("golden"), seconds));
-    report("kitten idling", idleOfRealApp(QStringLiteral("tabby"), seconds));
+    CpuFigure settled;
+    report("puppy idling", idleOfRealApp(QStringLiteral("golden"), seconds, &settled));
+    report("puppy idling, settled (minute 4)", settled);
+    report("kitten idling", idleOfRealApp(QStringLiteral("tabby"), seconds, &settled));
+    report("kitten idling, settled (minute 4)", settled);
     report("no companion", idleOfRealApp(QString(), seconds));
     int frames = 0;
     report("puppy hidden (in this process)", idleHiddenInProcess(seconds, &frames));

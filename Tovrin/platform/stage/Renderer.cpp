@@ -6,6 +6,7 @@
 #include "platform/stage/Rasterizer.h"
 #include "platform/stage/Sampler.h"
 #include "platform/stage/ShapeNode.h"
+#include "platform/stage/SourceOver.h"
 #include "platform/stage/SpriteNode.h"
 #include "platform/stage/TextureCache.h"
 
@@ -432,9 +433,14 @@ private:
             }
             if (worthCaching) {
                 const QImage scaled = scaledPicture(texture, placement, box, tint);
-                QPainter p(&m_target);
-                p.setOpacity(item.alpha);
-                p.drawImage(box.topLeft() + scaled.offset(), scaled);
+                if (item.alpha >= 1 && scaled.format() == QImage::Format_ARGB32_Premultiplied &&
+                    m_target.format() == QImage::Format_ARGB32_Premultiplied) {
+                    drawSourceOver(m_target, box.topLeft() + scaled.offset(), scaled);
+                } else {
+                    QPainter p(&m_target);
+                    p.setOpacity(item.alpha);
+                    p.drawImage(box.topLeft() + scaled.offset(), scaled);
+                }
                 touch(QRect(box.topLeft() + scaled.offset(), scaled.size()));
                 return;
             }

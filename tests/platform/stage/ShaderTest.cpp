@@ -2,10 +2,13 @@
 #include "platform/stage/AdditiveLayer.h"
 #include "platform/stage/Renderer.h"
 #include "platform/stage/Scene.h"
+#include "platform/stage/SourceOver.h"
 #include "platform/stage/SpriteNode.h"
 #include "platform/stage/WarpGeometryGrid.h"
 
 #include "StageTestSupport.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,21 @@ TEST(Shader, AdditiveLayerAtFullWeightIsThePictureItself) {
     halves.drawOver(b, QPoint(5, 2));
     EXPECT_EQ(a, b);
     EXPECT_NE(a, backdrop);
+}
+
+TEST(Shader, SourceOverBlitGivesQPaintersBytes) {
+    // The cached-picture blit skips the painter; inside the target, across
+    // its edges and wholly outside, it must leave what QPainter leaves.
+    const QImage picture = patterned(41, 29, 6);
+    const QImage backdrop = patterned(64, 48, 7);
+    for (const QPoint at : {QPoint(5, 7), QPoint(-9, -4), QPoint(40, 30), QPoint(70, 10)}) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+        QImage ours = backdrop;
+        drawSourceOver(ours, at, picture);
+        QImage painted = backdrop;
+        QPainter(&painted).drawImage(at, picture);
+        EXPECT_EQ(ours, painted);
+    }
 }
 
 TEST(Shader, SpanShaderDrawsWhatThePixelFunctionDraws) {

@@ -52,7 +52,11 @@ public:
     }
 
     ~X11Pointer() override {
-        if (canListen_ && QCoreApplication::instance()) {
+        // The connection is Qt's: once the application is gone, so is it.
+        if (!qGuiApp) {
+            return;
+        }
+        if (canListen_) {
             QCoreApplication::instance()->removeNativeEventFilter(this);
         }
         if (listening_) {

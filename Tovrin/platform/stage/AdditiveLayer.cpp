@@ -1,5 +1,5 @@
 #include "platform/stage/AdditiveLayer.h"
-#include "platform/stage/ShaderSpan.h"
+#include "platform/stage/SourceOver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,12 +51,7 @@ inline uint32_t finish(uint64_t br, uint64_t ga) {
 
 template <bool Blend> inline void store(uint32_t* dst, uint32_t src) {
     if constexpr (Blend) {
-        const uint32_t sa = src >> 24;
-        if (sa == 255) {
-            *dst = src;
-        } else if (src != 0) {
-            *dst = src + scalePixel(*dst, 255 - sa);
-        }
+        blendOver(*dst, src);
     } else {
         *dst = src;
     }

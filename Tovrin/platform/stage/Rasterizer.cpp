@@ -1,4 +1,5 @@
 #include "platform/stage/Rasterizer.h"
+#include "platform/stage/SourceOver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,15 +57,6 @@ void limitSpan(int64_t w0, int64_t step, int64_t threshold, int64_t& kMin, int64
 
 inline uint32_t byteMul(uint32_t x, uint32_t a) {
     return scalePixel(x, a);
-}
-
-inline void blendOver(uint32_t& dst, uint32_t src) {
-    const uint32_t sa = src >> 24;
-    if (sa == 255) {
-        dst = src;
-    } else if (src != 0) {
-        dst = src + byteMul(dst, 255 - sa);
-    }
 }
 
 inline uint32_t pack(const QVector4D& c, float opacity) {

@@ -3,6 +3,7 @@
 #include "platform/media/FfmpegError.h"
 #include "platform/media/PictureBufferPool.h"
 #include "platform/media/PngFrameDecoder.h"
+#include "platform/media/RgbaPremultiplier.h"
 
 #include <QByteArray>
 #include <QRgb>
@@ -89,27 +90,6 @@ bool setError(QString* error, const QString& text) {
 
 // The QImage format that holds a decoded picture's bytes as they are, when
 // there is one; Qt then converts to premultiplied ARGB in a single pass.
-// Straight RGBA bytes to premultiplied 0xAARRGGBB words, rounded as Qt
-// rounds. Our movies are mostly clear around the pet, and the pet mostly
-// opaque: those pixels take the short ways.
-void premultiplyRgba(const uint8_t* source, qsizetype sourceStride, QImage& target) {
-    const int width = target.width();
-    for (int y = 0; y < target.height(); ++y) {
-        const uint8_t* in = source + y * sourceStride;
-        auto* out = reinterpret_cast<uint32_t*>(target.scanLine(y));
-        for (int x = 0; x < width; ++x, in += 4) {
-            const uint32_t a = in[3];
-            if (a == 0) {
-                out[x] = 0;
-                continue;
-            }
-            const QRgb straight =
-                (a << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
-            out[x] = a == 255 ? straight : qPremultiply(straight);
-        }
-    }
-}
-
 QImage::Format directFormat(int pixelFormat) {
     switch (pixelFormat) {
     case AV_PIX_FMT_RGBA:
@@ -343,7 +323,7 @@ std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* erro
             if (result.isNull()) {
                 return failed(QStringLiteral("cannot be converted: out of memory"));
             }
-            premultiplyRgba(rows, stride, result);
+            RgbaPremultiplier::premultiply(rows, stride, result);
             return result;
         }
     }
@@ -396,7 +376,7 @@ std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* erro
         if (result.isNull()) {
             return failed(QStringLiteral("cannot be converted: out of memory"));
         }
-        premultiplyRgba(picture->data[0], picture->linesize[0], result);
+        RgbaPremultiplier::premultiply(picture->data[0], picture->linesize[0], result);
         return result;
     }
     const QImage::Format direct = directFormat(picture->format);

@@ -102,8 +102,10 @@ void AdditiveLayer::composite(uchar* bits, qsizetype stride, QPoint at, QRect cl
                 // A picture at full weight is itself (the sum rounds back to
                 // each channel exactly): the common case of a blend at its end.
                 const uint32_t* s0 = covering[0]->src;
-                for (int x = from; x < to; ++x) {
-                    store<Blend>(line + x, s0[x]);
+                if constexpr (Blend) {
+                    blendRowOver(line + from, s0 + from, to - from);
+                } else {
+                    std::copy(s0 + from, s0 + to, line + from);
                 }
             } else if (covering.size() == 1) {
                 const uint32_t* s0 = covering[0]->src;

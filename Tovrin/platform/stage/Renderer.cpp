@@ -13,6 +13,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -173,68 +177,41 @@ struct Placement {
     }
 };
 
-// The picture sampled at the centres of a box's pixels (local coordinates
-// i + 0.5, j + 0.5); pixels whose coordinate falls outside [0, 1] stay
-// transparent.
-QImage sampleIntoBox(const Sampler& sampler, QSize size, const QTransform& localToUv,
-                     const Tint& tint) {
-    QImage out(size, QImage::Format_ARGB32_Premultiplied);
-    out.fill(0);
-    if (sampler.isNull()) {
-        return out;
-    }
-    const qsizetype stride = out.bytesPerLine();
-    uchar* bits = out.bits();
-    // One tap per column and per row: the same taps samplePacked would
-    // compute pixel by pixel.
-    std::vector<Sampler::Tap> columns(static_cast<size_t>(size.width()));
-    std::vector<float> us(columns.size());
-    std::vector<char> columnInside(columns.size());
-    for (int i = 0; i < size.width(); ++i) {
-        const double u = localToUv.m11() * (i + 0.5) + localToUv.dx();
-        columnInside[i] = u >= 0 && u <= 1;
-        us[i] = static_cast<float>(u);
-        columns[i] = sampler.tapX(us[i]);
-    }
-    for (int j = 0; j < size.height(); ++j) {
-        const double v = localToUv.m22() * (j + 0.5) + localToUv.dy();
-        if (v < 0 || v > 1) {
-            continue;
-        }
-        const Sampler::Tap row = sampler.tapY(static_cast<float>(v));
-        auto* line = reinterpret_cast<uint32_t*>(bits + j * stride);
-        for (int i = 0; i < size.width(); ++i) {
-            if (!columnInside[i]) {
-                continue;
-            }
-            if (tint.factor > 0) {
-                line[i] = packColor(applyTint(sampler.sample(us[i], static_cast<float>(v)), tint));
-            } else {
-                line[i] = sampler.blend(columns[i], row);
-            }
-        }
-    }
-    return out;
+// Whether any of four pixels from `p` has a bit of `mask` set.
+inline bool anyOfFour(const uint32_t* p, uint32_t mask) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                    _mm_set1_epi32(static_cast<int>(mask)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) != 0xffff;
+#else
+    return ((p[0] | p[1] | p[2] | p[3]) & mask) != 0;
+#endif
 }
 
-// The part of a picture that covers anything (alpha above 0), with its
-// place in the picture as the image's offset. Pets fill only part of their
-// clip canvas: the transparent rest is neither kept nor blitted.
-QImage croppedToCoverage(const QImage& picture) {
+// The smallest rectangle holding every pixel p of `picture` with p & mask
+// not 0; empty when there is none. Clear runs are skipped four pixels at a
+// time from either end of a row: most of a pet's canvas is clear.
+QRect boundsOf(const QImage& picture, uint32_t mask) {
     const int w = picture.width();
     const int h = picture.height();
     int top = h, bottom = -1, left = w, right = -1;
     for (int y = 0; y < h; ++y) {
         const auto* line = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
         int first = 0;
-        while (first < w && (line[first] >> 24) == 0) {
+        while (first + 4 <= w && !anyOfFour(line + first, mask)) {
+            first += 4;
+        }
+        while (first < w && (line[first] & mask) == 0) {
             ++first;
         }
         if (first == w) {
             continue;
         }
         int last = w - 1;
-        while ((line[last] >> 24) == 0) {
+        while (last - 4 >= first && !anyOfFour(line + last - 3, mask)) {
+            last -= 4;
+        }
+        while ((line[last] & mask) == 0) {
             --last;
         }
         top = std::min(top, y);
@@ -242,16 +219,94 @@ QImage croppedToCoverage(const QImage& picture) {
         left = std::min(left, first);
         right = std::max(right, last);
     }
-    if (bottom < 0) {
-        return QImage(); // nothing to draw
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The picture sampled at the centres of a box's pixels (local coordinates
+// i + 0.5, j + 0.5), where coordinates outside [0, 1] stay transparent,
+// cropped to the part that covers anything (alpha above 0), with its place
+// in the box as the image's offset; a null image when nothing is covered.
+// Pets fill only part of their clip canvas: the transparent rest is neither
+// kept nor blitted. Box pixels whose taps all fall on clear pixels of the
+// picture would blend four zeros into a zero, so only the box pixels that
+// reach its non-clear part are sampled at all.
+QImage sampledCoverage(const Sampler& sampler, QSize size, const QTransform& localToUv,
+                       const Tint& tint) {
+    if (sampler.isNull() || size.isEmpty()) {
+        return QImage();
     }
-    const QRect covered(QPoint(left, top), QPoint(right, bottom));
-    if (covered == picture.rect()) {
-        return picture;
+    const QRect source = boundsOf(sampler.image(), 0xffffffffu);
+    if (source.isEmpty()) {
+        return QImage();
     }
-    QImage cropped = picture.copy(covered);
-    cropped.setOffset(covered.topLeft());
-    return cropped;
+    // One tap per column and per row: the same taps samplePacked would
+    // compute pixel by pixel.
+    std::vector<Sampler::Tap> columns(static_cast<size_t>(size.width()));
+    std::vector<float> us(columns.size());
+    std::vector<char> columnInside(columns.size());
+    int firstColumn = size.width(), lastColumn = -1;
+    for (int i = 0; i < size.width(); ++i) {
+        const double u = localToUv.m11() * (i + 0.5) + localToUv.dx();
+        columnInside[i] = u >= 0 && u <= 1;
+        us[i] = static_cast<float>(u);
+        columns[i] = sampler.tapX(us[i]);
+        if (columnInside[i] && columns[i].i0 <= source.right() &&
+            columns[i].i1 >= source.left()) {
+            firstColumn = std::min(firstColumn, i);
+            lastColumn = i;
+        }
+    }
+    std::vector<Sampler::Tap> rows(static_cast<size_t>(size.height()));
+    std::vector<float> vs(rows.size());
+    std::vector<char> rowInside(rows.size());
+    int firstRow = size.height(), lastRow = -1;
+    for (int j = 0; j < size.height(); ++j) {
+        const double v = localToUv.m22() * (j + 0.5) + localToUv.dy();
+        rowInside[j] = v >= 0 && v <= 1;
+        vs[j] = static_cast<float>(v);
+        rows[j] = sampler.tapY(vs[j]);
+        if (rowInside[j] && rows[j].i0 <= source.bottom() && rows[j].i1 >= source.top()) {
+            firstRow = std::min(firstRow, j);
+            lastRow = j;
+        }
+    }
+    if (lastColumn < 0 || lastRow < 0) {
+        return QImage();
+    }
+    const QRect reached(QPoint(firstColumn, firstRow), QPoint(lastColumn, lastRow));
+    QImage out(reached.size(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) {
+        return out;
+    }
+    out.fill(0);
+    const qsizetype stride = out.bytesPerLine();
+    uchar* bits = out.bits();
+    for (int j = firstRow; j <= lastRow; ++j) {
+        if (!rowInside[j]) {
+            continue;
+        }
+        auto* line = reinterpret_cast<uint32_t*>(bits + (j - firstRow) * stride);
+        for (int i = firstColumn; i <= lastColumn; ++i) {
+            if (!columnInside[i]) {
+                continue;
+            }
+            if (tint.factor > 0) {
+                line[i - firstColumn] = packColor(applyTint(sampler.sample(us[i], vs[j]), tint));
+            } else {
+                line[i - firstColumn] = sampler.blend(columns[i], rows[j]);
+            }
+        }
+    }
+    const QRect covered = boundsOf(out, 0xff000000u);
+    if (covered.isEmpty()) {
+        return QImage();
+    }
+    if (covered != out.rect()) {
+        out = out.copy(covered);
+    }
+    // Only this reference to the pixels exists, so the offset costs no copy.
+    out.setOffset(reached.topLeft() + covered.topLeft());
+    return out;
 }
 
 class Drawer {
@@ -543,9 +598,9 @@ private:
                          const Tint& tint) {
         auto make = [&]() -> std::optional<QImage> {
             const Sampler sampler(texture->image());
-            QImage scaled = sampleIntoBox(sampler, box.size(), placement.localToUv(box), tint);
+            QImage scaled = sampledCoverage(sampler, box.size(), placement.localToUv(box), tint);
             texture->demoteDecoded();
-            return croppedToCoverage(scaled);
+            return scaled;
         };
         if (!m_renderer.usesScaledCache()) {
             return *make();

@@ -22,6 +22,8 @@ public:
     explicit Sampler(const QImage& image);
 
     bool isNull() const { return m_width == 0 || m_height == 0; }
+    // The premultiplied picture it samples.
+    const QImage& image() const { return m_image; }
     int width() const { return m_width; }
     int height() const { return m_height; }
 

@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace stage {
 
 // One premultiplied pixel over another, as QPainter's source-over does it:
@@ -18,6 +22,52 @@ inline void blendOver(uint32_t& dst, uint32_t src) {
         dst = src;
     } else if (src != 0) {
         dst = src + scalePixel(dst, 255 - sa);
+    }
+}
+
+#if defined(__SSE2__)
+// blendOver on four pixels at once. Opaque pixels times 255 - 255 and clear
+// ones times 255 - 0 come out of scalePixel's rounding as 0 and as the
+// target, so one formula serves every pixel; the packed sum is the same
+// 32-bit sum blendOver makes.
+inline void blendOverFour(uint32_t* dst, const uint32_t* src) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i sa = _mm_and_si128(s, alphaBits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alphaBits)) == 0xffff) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), s);
+        return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) {
+        return;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(sa, 24));
+    inverse = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
+    const __m128i round = _mm_set1_epi16(0x80);
+    auto scaleTwo = [&](__m128i pixels, __m128i factor) {
+        __m128i t = _mm_mullo_epi16(pixels, factor);
+        t = _mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), round));
+        return _mm_srli_epi16(t, 8);
+    };
+    const __m128i scaled =
+        _mm_packus_epi16(scaleTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inverse, inverse)),
+                         scaleTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inverse, inverse)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi32(s, scaled));
+}
+#endif
+
+// blendOver along a run of `count` pixels.
+inline void blendRowOver(uint32_t* dst, const uint32_t* src, int count) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= count; x += 4) {
+        blendOverFour(dst + x, src + x);
+    }
+#endif
+    for (; x < count; ++x) {
+        blendOver(dst[x], src[x]);
     }
 }
 
@@ -34,9 +84,7 @@ inline void drawSourceOver(QImage& target, QPoint at, const QImage& picture) {
         const auto* src =
             reinterpret_cast<const uint32_t*>(picture.constScanLine(y - at.y())) - at.x();
         auto* dst = reinterpret_cast<uint32_t*>(target.scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) {
-            blendOver(dst[x], src[x]);
-        }
+        blendRowOver(dst + area.left(), src + area.left(), area.width());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/stage/Renderer.h"
 #include "platform/stage/CropNode.h"
 #include "platform/stage/LabelNode.h"
+#include "platform/stage/Sampler.h"
 #include "platform/stage/Scene.h"
 #include "platform/stage/ShapeNode.h"
 #include "platform/stage/SpriteNode.h"
@@ -337,4 +338,70 @@ TEST(RendererCache, ScaledPicturesKeepOnlyWhatCoversAnything) {
     sprite->setTexture(Texture::fromImage(empty));
     const QImage blank = renderer.renderScene(*scene);
     EXPECT_EQ(sceneColor(blank, QPointF(180, 65), 2).alpha(), 0);
+}
+
+// A scaled picture must be what bilinear sampling gives at every device
+// pixel, however little of its canvas the picture covers: soft edges, a
+// lone faint pixel near a corner, growing, shrinking, fractional places and
+// mirroring.
+TEST(RendererCache, ScaledPicturesMatchSamplingAtEveryPixel) {
+    QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient blob(QPointF(26, 14), 8);
+        blob.setColorAt(0, QColor(250, 180, 60, 255));
+        blob.setColorAt(1, QColor(250, 180, 60, 0));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(blob);
+        painter.drawEllipse(QPointF(26, 14), 8, 8);
+    }
+    picture.setPixel(1, 28, qPremultiply(qRgba(255, 255, 255, 3)));
+    const Sampler sampler(picture);
+
+    struct Case {
+        const char* name;
+        qreal dpr, x, y, w, h;
+        bool mirrored;
+    };
+    const Case cases[] = {
+        {"same size", 1, 10, 10, 40, 30, false},
+        {"grown 3:1 on a 2x screen", 2, 10.25, 7.5, 60, 45, false},
+        {"shrunk to 0.37", 1, 20.125, 30.375, 14.75, 11.125, false},
+        {"mirrored and shrunk", 2, 70.5, 12.25, 22, 16.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = std::make_shared<Scene>(QSizeF(100, 80));
+        auto sprite = SpriteNode::create(Texture::fromImage(picture), QSizeF(c.w, c.h));
+        sprite->setAnchorPoint(0, 0);
+        sprite->setPosition(c.x, c.y);
+        if (c.mirrored) {
+            sprite->setXScale(-1);
+        }
+        scene->addChild(sprite);
+        Renderer renderer;
+        renderer.setDevicePixelRatio(c.dpr);
+        TextureCache::shared().clear();
+        const QImage drawn = renderer.renderScene(*scene);
+        ASSERT_EQ(drawn.size(), QSize(qRound(100 * c.dpr), qRound(80 * c.dpr)));
+        int wrong = 0;
+        for (int py = 0; py < drawn.height(); ++py) {
+            for (int px = 0; px < drawn.width(); ++px) {
+                const qreal sx = (px + 0.5) / c.dpr, sy = 80 - (py + 0.5) / c.dpr;
+                const qreal u = c.mirrored ? (c.x - sx) / c.w : (sx - c.x) / c.w;
+                const qreal v = (sy - c.y) / c.h;
+                const uint32_t want = u >= 0 && u <= 1 && v >= 0 && v <= 1
+                                          ? sampler.samplePacked(float(u), float(v))
+                                          : 0u;
+                const uint32_t got = drawn.pixel(px, py);
+                if (got != want && ++wrong <= 5) {
+                    ADD_FAILURE() << "pixel " << px << "," << py << ": got " << std::hex << got
+                                  << ", sampling gives " << want;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }

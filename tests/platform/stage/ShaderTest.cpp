@@ -190,15 +190,28 @@ TEST(Shader, AdditiveLayerAtFullWeightIsThePictureItself) {
 TEST(Shader, SourceOverBlitGivesQPaintersBytes) {
     // The cached-picture blit skips the painter; inside the target, across
     // its edges and wholly outside, it must leave what QPainter leaves.
-    const QImage picture = patterned(41, 29, 6);
+    // Half-clear pixels everywhere, then a pet's mix: opaque runs, clear
+    // runs and soft edges between them.
+    QImage pet = patterned(41, 29, 6);
+    {
+        QPainter painter(&pet);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(0, 0, 41, 6, Qt::transparent);
+        painter.fillRect(3, 8, 30, 12, QColor(90, 160, 40));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(250, 200, 10, 220));
+        painter.drawEllipse(QPointF(28, 20), 9.3, 6.7);
+    }
     const QImage backdrop = patterned(64, 48, 7);
-    for (const QPoint at : {QPoint(5, 7), QPoint(-9, -4), QPoint(40, 30), QPoint(70, 10)}) {
-        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
-        QImage ours = backdrop;
-        drawSourceOver(ours, at, picture);
-        QImage painted = backdrop;
-        QPainter(&painted).drawImage(at, picture);
-        EXPECT_EQ(ours, painted);
+    for (const QImage& picture : {patterned(41, 29, 6), pet}) {
+        for (const QPoint at : {QPoint(5, 7), QPoint(-9, -4), QPoint(40, 30), QPoint(70, 10)}) {
+            SCOPED_TRACE(testing::Message() << at.x() << "," << at.y());
+            QImage ours = backdrop;
+            drawSourceOver(ours, at, picture);
+            QImage painted = backdrop;
+            QPainter(&painted).drawImage(at, picture);
+            EXPECT_EQ(ours, painted);
+        }
     }
 }
 

@@ -1,10 +1,7 @@
 #include "platform/media/RgbaPremultiplier.h"
+#include "platform/stage/ShaderSpan.h"
 
 #include <QRgb>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace media {
 
@@ -18,7 +15,7 @@ inline uint32_t premultiplyOne(const uint8_t* in) {
 
 #if defined(__SSE2__)
 // Two pixels widened to 16-bit lanes (R, G, B, A, R, G, B, A): each colour
-// times its alpha, rounded as qPremultiply rounds, (t + (t >> 8) + 128) >> 8,
+// times its alpha, rounded as qPremultiply rounds (scalePixel's rounding),
 // and alpha times 255, which that rounding gives back unchanged. Then red
 // and blue trade places for the 0xAARRGGBB word.
 inline __m128i premultiplyTwo(__m128i pixels) {
@@ -27,9 +24,7 @@ inline __m128i premultiplyTwo(__m128i pixels) {
     const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLane, alpha),
                                         _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
-    __m128i t = _mm_mullo_epi16(pixels, factor);
-    t = _mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), _mm_set1_epi16(128)));
-    t = _mm_srli_epi16(t, 8);
+    __m128i t = stage::scaleLanes(pixels, factor);
     t = _mm_shufflelo_epi16(t, _MM_SHUFFLE(3, 0, 1, 2));
     return _mm_shufflehi_epi16(t, _MM_SHUFFLE(3, 0, 1, 2));
 }
@@ -59,8 +54,7 @@ void RgbaPremultiplier::premultiplyRow(const uint8_t* in, uint32_t* out, int cou
     }
 }
 
-void RgbaPremultiplier::premultiply(const uint8_t* source, qsizetype sourceStride,
-                                    QImage& target) {
+void RgbaPremultiplier::premultiply(const uint8_t* source, qsizetype sourceStride, QImage& target) {
     const int width = target.width();
     for (int y = 0; y < target.height(); ++y) {
         premultiplyRow(source + y * sourceStride, reinterpret_cast<uint32_t*>(target.scanLine(y)),

@@ -72,4 +72,14 @@ inline uint32_t scalePixel(uint32_t x, uint32_t a) {
     return x | t;
 }
 
+#if defined(__SSE2__)
+// scalePixel on eight bytes widened to 16-bit lanes, each times its own
+// factor (0 to 255), with the same rounding.
+inline __m128i scaleLanes(__m128i lanes, __m128i factors) {
+    const __m128i t = _mm_mullo_epi16(lanes, factors);
+    return _mm_srli_epi16(
+        _mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), _mm_set1_epi16(0x80))), 8);
+}
+#endif
+
 } // namespace stage

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace stage {
 
 // One premultiplied pixel over another, as QPainter's source-over does it:
@@ -45,15 +41,9 @@ inline void blendOverFour(uint32_t* dst, const uint32_t* src) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     __m128i inverse = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(sa, 24));
     inverse = _mm_or_si128(inverse, _mm_slli_epi32(inverse, 16));
-    const __m128i round = _mm_set1_epi16(0x80);
-    auto scaleTwo = [&](__m128i pixels, __m128i factor) {
-        __m128i t = _mm_mullo_epi16(pixels, factor);
-        t = _mm_add_epi16(t, _mm_add_epi16(_mm_srli_epi16(t, 8), round));
-        return _mm_srli_epi16(t, 8);
-    };
-    const __m128i scaled =
-        _mm_packus_epi16(scaleTwo(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inverse, inverse)),
-                         scaleTwo(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inverse, inverse)));
+    const __m128i scaled = _mm_packus_epi16(
+        scaleLanes(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(inverse, inverse)),
+        scaleLanes(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(inverse, inverse)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi32(s, scaled));
 }
 #endif

@@ -22,9 +22,9 @@ PACKAGES=(
   # fonts used by labels and drawn pictures, the Home window and the symbols
   fonts-dejavu-core fonts-quicksand fonts-urw-base35 fonts-noto-color-emoji
   fonts-materialdesignicons-webfont
-  # the desktop shell: X11 window hints and pointer events, the session bus,
-  # update signatures
-  libxcb1-dev libxcb-xinput-dev dbus-daemon libsodium-dev
+  # the desktop shell: X11 window hints, pointer events and shared-memory
+  # pictures, the session bus, update signatures
+  libxcb1-dev libxcb-xinput-dev libxcb-shm0-dev dbus-daemon libsodium-dev
   # end-to-end desktop tests drive the real app under Xvfb
   xdotool x11-utils
   # fuzzing the saved household with libFuzzer

@@ -1,4 +1,5 @@
 #include "platform/desktop/FloatingPanel.h"
+#include "platform/desktop/SharedImageTransfer.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -71,11 +72,13 @@ FloatingPanel::FloatingPanel(const QString& title, Input input)
 }
 
 FloatingPanel::~FloatingPanel() {
-    if (directContext_ != 0) {
-        if (xcb_connection_t* c = x11Connection()) {
-            xcb_free_gc(c, directContext_);
-            xcb_flush(c);
-        }
+    xcb_connection_t* c = x11Connection();
+    if (sharedImages_ && c) {
+        sharedImages_->close();
+    }
+    if (directContext_ != 0 && c) {
+        xcb_free_gc(c, directContext_);
+        xcb_flush(c);
     }
 }
 
@@ -117,13 +120,19 @@ bool FloatingPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool FloatingPanel::prepareDirectPixels() {
-    xcb_connection_t* c = x11Connection();
-    if (!c || !windowHandle()) {
+    if (!windowHandle()) {
         return false;
     }
     const auto window = static_cast<xcb_window_t>(winId());
     if (window == directWindow_) {
         return directCapable_;
+    }
+    // Looked up once per native window: finding the display connection
+    // through Qt's native interface costs more than a frame's request.
+    xcb_connection_t* c = x11Connection();
+    directConnection_ = c;
+    if (!c) {
+        return false;
     }
     directWindow_ = window;
     directCapable_ = false;
@@ -185,7 +194,7 @@ bool FloatingPanel::presentPixels(const QImage& picture, const QRect& rect, QPoi
         picture.format() != QImage::Format_ARGB32_Premultiplied || !prepareDirectPixels()) {
         return false;
     }
-    xcb_connection_t* c = x11Connection();
+    xcb_connection_t* c = directConnection_;
     const qreal dpr = windowHandle()->devicePixelRatio();
     const QRect windowPixels(0, 0, static_cast<int>(std::ceil(width() * dpr)),
                              static_cast<int>(std::ceil(height() * dpr)));
@@ -197,6 +206,14 @@ bool FloatingPanel::presentPixels(const QImage& picture, const QRect& rect, QPoi
         return true;
     }
     const QPoint source = target.topLeft() - windowPixel;
+    if (!sharedImages_) {
+        sharedImages_ = std::make_unique<SharedImageTransfer>(c);
+    }
+    if (sharedImages_->put(static_cast<uint32_t>(directWindow_), directContext_, picture,
+                           QRect(source, target.size()), target.topLeft())) {
+        xcb_flush(c);
+        return true;
+    }
     const int w = target.width();
     // A request may be only so long: tall areas go in bands of rows.
     const uint64_t maxBytes = uint64_t(xcb_get_maximum_request_length(c)) * 4;

@@ -5,9 +5,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace desktop {
+
+class SharedImageTransfer;
 
 // A small transparent window that floats above the others on every
 // workspace without taking the focus or showing in the taskbar or pager: the
@@ -37,7 +42,8 @@ public:
     // Puts `rect` of `picture` (premultiplied, device pixels) straight into
     // the window with its top left at `windowPixel` (device pixels), in place
     // of what was there, without a paint through Qt's backing store: one
-    // transfer to the display and no wait for it. Returns false where the
+    // transfer to the display and no wait for it (through memory shared
+    // with the display server where it can read ours). Returns false where the
     // window cannot take pixels this way (not on X11, not shown, a window
     // whose pixels are not 32-bit ARGB); the caller then repaints as usual.
     // Whatever the window shows when it is next exposed is repainted, since
@@ -59,11 +65,13 @@ private:
     bool prepareDirectPixels();
 
     bool clickThrough_ = false;
+    xcb_connection_t* directConnection_ = nullptr;
     uintptr_t directWindow_ = 0;
     bool directCapable_ = false;
     uint32_t directContext_ = 0;
     bool presentedDirectly_ = false;
     std::vector<uint32_t> rows_;
+    std::unique_ptr<SharedImageTransfer> sharedImages_;
 };
 
 } // namespace desktop

@@ -1,9 +1,12 @@
 // The panel on a real X server: raising it keeps it above other windows but
 // never above an open menu, which is a window of its own; pixels put straight
-// into it show, and survive the window being exposed again. And the pointer
-// the panel follows is asked of the server only after it moved.
+// into it show, and survive the window being exposed again, through shared
+// memory where the server has it and through the socket where it has not
+// (this runs on both). And the pointer the panel follows is asked of the
+// server only after it moved.
 #include "platform/desktop/FloatingPanel.h"
 #include "platform/desktop/Pointer.h"
+#include "platform/desktop/SharedImageTransfer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -15,6 +18,7 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -165,6 +169,99 @@ TEST(PanelStacking, PixelsPutStraightIntoThePanelShowAndSurviveAnExpose) {
     xcb_flush(connection());
     QTest::qWait(200);
     EXPECT_EQ(windowPixels(window, QRect(QPoint(0, 0), size)), after);
+}
+
+// Pictures presented while the server is too busy to read any of them come
+// out in order once it reads them: a shared segment still to be read is not
+// written again (that frame goes through the socket, behind the others).
+TEST(PanelStacking, FramesPresentedWhileTheServerIsBusyShowInOrder) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    const QSize size(120, 90);
+    desktop::FloatingPanel panel(QStringLiteral("Desktop Pet"));
+    panel.setGeometry(100, 100, size.width(), size.height());
+    auto* view = new PictureWidget(&panel);
+    view->setGeometry(0, 0, size.width(), size.height());
+    view->picture = patternedPicture(size, 1);
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    QTest::qWait(100);
+    const auto window = static_cast<xcb_window_t>(panel.winId());
+    const QRect all(QPoint(0, 0), size);
+
+    // Whole frames, each read back, so that every segment is in use and big
+    // enough: nothing below needs an answer from the server.
+    QImage expected;
+    for (uint32_t frame = 0; frame < 6; ++frame) {
+        expected = patternedPicture(size, 20 + frame);
+        ASSERT_TRUE(panel.presentPixels(expected, all, QPoint(0, 0)));
+        ASSERT_EQ(windowPixels(window, all), expected) << frame;
+    }
+
+    // While another client holds the server, it reads nothing of ours.
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    xcb_grab_server(other);
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
+    for (uint32_t frame = 0; frame < 10; ++frame) {
+        // Small areas, each overlapping the one before, so the socket never fills.
+        const QImage picture = patternedPicture(size, frame + 2);
+        const QRect changed(int(frame) * 6, int(frame) * 4, 30, 20);
+        ASSERT_TRUE(panel.presentPixels(picture, changed, QPoint(0, 0))) << frame;
+        QPainter p(&expected);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(changed.topLeft(), picture, changed);
+    }
+    xcb_ungrab_server(other);
+    xcb_flush(other);
+    xcb_disconnect(other);
+    EXPECT_EQ(windowPixels(window, all), expected);
+}
+
+bool serverSharesMemory() {
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection(), &xcb_shm_id);
+    return shm && shm->present;
+}
+
+// Once the server has answered, the segments are used again and again,
+// grown as pictures grow; without MIT-SHM nothing is sent and the caller
+// knows to use the socket.
+TEST(PanelStacking, SharedMemoryKeepsCarryingPicturesTheServerHasRead) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        GTEST_SKIP() << "needs an X server";
+    }
+    const QSize size(180, 140);
+    desktop::FloatingPanel panel(QStringLiteral("Desktop Pet"));
+    panel.setGeometry(100, 100, size.width(), size.height());
+    panel.orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    xcb_connection_t* c = connection();
+    const auto window = static_cast<xcb_window_t>(panel.winId());
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, window, 0, nullptr);
+
+    desktop::SharedImageTransfer transfer(c);
+    const bool shared = serverSharesMemory();
+    EXPECT_EQ(transfer.isAvailable(), shared);
+    // From 4.8 KB to 77 KB: past the first segments' size.
+    for (int i = 0; i < 10; ++i) {
+        const QImage picture = patternedPicture(QSize(40 + 13 * i, 30 + 10 * i), uint32_t(i));
+        const QRect source = picture.rect().adjusted(i % 2, 0, 0, -(i % 3));
+        const QPoint target(2 + i, 3);
+        ASSERT_EQ(transfer.put(window, gc, picture, source, target), shared) << i;
+        if (!shared) {
+            continue;
+        }
+        xcb_flush(c);
+        // Reading back is a request answered after the put.
+        EXPECT_EQ(windowPixels(window, QRect(target, source.size())), picture.copy(source)) << i;
+    }
+    transfer.close();
+    const QImage picture = patternedPicture(QSize(10, 10), 3);
+    EXPECT_FALSE(transfer.put(window, gc, picture, picture.rect(), QPoint(0, 0)));
+    xcb_free_gc(c, gc);
+    xcb_flush(c);
 }
 
 // How many requests `f` sends to the X server.

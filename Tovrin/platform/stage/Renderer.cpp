@@ -274,37 +274,45 @@ QImage sampledCoverage(const Sampler& sampler, QSize size, const QTransform& loc
         return QImage();
     }
     const QRect reached(QPoint(firstColumn, firstRow), QPoint(lastColumn, lastRow));
-    QImage out(reached.size(), QImage::Format_ARGB32_Premultiplied);
-    if (out.isNull()) {
-        return out;
-    }
-    out.fill(0);
-    const qsizetype stride = out.bytesPerLine();
-    uchar* bits = out.bits();
+    // Sampled into memory kept from one picture to the next, and then only
+    // the covered part copied into the picture that is kept: a first play
+    // scales a new frame every tick, and fresh memory for each would fault
+    // in its pages one by one.
+    thread_local std::vector<uint32_t> scratch;
+    const size_t width = static_cast<size_t>(reached.width());
+    scratch.resize(std::max(scratch.size(), width * static_cast<size_t>(reached.height())));
     for (int j = firstRow; j <= lastRow; ++j) {
+        uint32_t* line = scratch.data() + static_cast<size_t>(j - firstRow) * width;
         if (!rowInside[j]) {
+            std::fill_n(line, width, 0u);
             continue;
         }
-        auto* line = reinterpret_cast<uint32_t*>(bits + (j - firstRow) * stride);
         for (int i = firstColumn; i <= lastColumn; ++i) {
+            uint32_t& pixel = line[i - firstColumn];
             if (!columnInside[i]) {
-                continue;
-            }
-            if (tint.factor > 0) {
-                line[i - firstColumn] = packColor(applyTint(sampler.sample(us[i], vs[j]), tint));
+                pixel = 0;
+            } else if (tint.factor > 0) {
+                pixel = packColor(applyTint(sampler.sample(us[i], vs[j]), tint));
             } else {
-                line[i - firstColumn] = sampler.blend(columns[i], rows[j]);
+                pixel = sampler.blend(columns[i], rows[j]);
             }
         }
     }
-    const QRect covered = boundsOf(out, 0xff000000u);
+    const QImage sampled(reinterpret_cast<const uchar*>(scratch.data()), reached.width(),
+                         reached.height(), static_cast<qsizetype>(width * 4),
+                         QImage::Format_ARGB32_Premultiplied);
+    const QRect covered = boundsOf(sampled, 0xff000000u);
     if (covered.isEmpty()) {
         return QImage();
     }
-    if (covered != out.rect()) {
-        out = out.copy(covered);
+    QImage out(covered.size(), QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) {
+        return out;
     }
-    // Only this reference to the pixels exists, so the offset costs no copy.
+    for (int y = 0; y < covered.height(); ++y) {
+        std::memcpy(out.scanLine(y), sampled.constScanLine(covered.top() + y) + covered.left() * 4,
+                    static_cast<size_t>(covered.width()) * 4);
+    }
     out.setOffset(reached.topLeft() + covered.topLeft());
     return out;
 }

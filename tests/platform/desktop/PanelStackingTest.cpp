@@ -132,34 +132,50 @@ QImage windowPixels(xcb_window_t window, QRect rect) {
     return image;
 }
 
+// A panel on screen, its widget painting `picture` as the pet's view paints
+// the picture it keeps.
+struct ShownPanel {
+    ShownPanel(QSize size, const QImage& picture) {
+        panel.setGeometry(100, 100, size.width(), size.height());
+        view = new PictureWidget(&panel);
+        view->setGeometry(0, 0, size.width(), size.height());
+        view->picture = picture;
+        panel.orderFront();
+        exposed = QTest::qWaitForWindowExposed(&panel);
+        QTest::qWait(100);
+        window = static_cast<xcb_window_t>(panel.winId());
+    }
+    desktop::FloatingPanel panel{QStringLiteral("Desktop Pet")};
+    PictureWidget* view = nullptr;
+    bool exposed = false;
+    xcb_window_t window = 0;
+};
+
+// `area` of `picture` in place of what `into` had there.
+void replaceArea(QImage& into, const QImage& picture, const QRect& area) {
+    QPainter p(&into);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(area.topLeft(), picture, area);
+}
+
 TEST(PanelStacking, PixelsPutStraightIntoThePanelShowAndSurviveAnExpose) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         GTEST_SKIP() << "needs an X server";
     }
     const QSize size(60, 40);
-    desktop::FloatingPanel panel(QStringLiteral("Desktop Pet"));
-    panel.setGeometry(100, 100, size.width(), size.height());
-    auto* view = new PictureWidget(&panel);
-    view->setGeometry(0, 0, size.width(), size.height());
     const QImage before = patternedPicture(size, 1);
-    view->picture = before;
-    panel.orderFront();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    QTest::qWait(100);
-    const auto window = static_cast<xcb_window_t>(panel.winId());
+    ShownPanel shown(size, before);
+    ASSERT_TRUE(shown.exposed);
+    const xcb_window_t window = shown.window;
     ASSERT_EQ(windowPixels(window, QRect(QPoint(0, 0), size)), before);
 
     // The view's next picture, its changed part put straight into the window.
     const QImage after = patternedPicture(size, 2);
-    view->picture = after;
+    shown.view->picture = after;
     const QRect changed(10, 5, 30, 20);
-    ASSERT_TRUE(panel.presentPixels(after, changed, QPoint(0, 0)));
+    ASSERT_TRUE(shown.panel.presentPixels(after, changed, QPoint(0, 0)));
     QImage expected = before;
-    {
-        QPainter p(&expected);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(changed.topLeft(), after, changed);
-    }
+    replaceArea(expected, after, changed);
     EXPECT_EQ(windowPixels(window, QRect(QPoint(0, 0), size)), expected);
 
     // The window is exposed again (as when another window uncovers it): what
@@ -179,15 +195,10 @@ TEST(PanelStacking, FramesPresentedWhileTheServerIsBusyShowInOrder) {
         GTEST_SKIP() << "needs an X server";
     }
     const QSize size(120, 90);
-    desktop::FloatingPanel panel(QStringLiteral("Desktop Pet"));
-    panel.setGeometry(100, 100, size.width(), size.height());
-    auto* view = new PictureWidget(&panel);
-    view->setGeometry(0, 0, size.width(), size.height());
-    view->picture = patternedPicture(size, 1);
-    panel.orderFront();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    QTest::qWait(100);
-    const auto window = static_cast<xcb_window_t>(panel.winId());
+    ShownPanel shown(size, patternedPicture(size, 1));
+    ASSERT_TRUE(shown.exposed);
+    desktop::FloatingPanel& panel = shown.panel;
+    const xcb_window_t window = shown.window;
     const QRect all(QPoint(0, 0), size);
 
     // Whole frames, each read back, so that every segment is in use and big
@@ -209,9 +220,7 @@ TEST(PanelStacking, FramesPresentedWhileTheServerIsBusyShowInOrder) {
         const QImage picture = patternedPicture(size, frame + 2);
         const QRect changed(int(frame) * 6, int(frame) * 4, 30, 20);
         ASSERT_TRUE(panel.presentPixels(picture, changed, QPoint(0, 0))) << frame;
-        QPainter p(&expected);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(changed.topLeft(), picture, changed);
+        replaceArea(expected, picture, changed);
     }
     xcb_ungrab_server(other);
     xcb_flush(other);

@@ -116,7 +116,6 @@ void SharedImageTransfer::sendSync() {
             segment.sync = sync;
         }
     }
-    putsSinceSync_ = 0;
 }
 
 bool SharedImageTransfer::reusable(Segment& segment) {
@@ -203,7 +202,10 @@ bool SharedImageTransfer::put(uint32_t drawable, uint32_t gc, const QImage& pict
     segment.written = true;
     segment.awaitsSync = false;
     next_ = (next_ + 1) % segments_.size();
-    if (++putsSinceSync_ >= putsPerSync) {
+    const auto unsynced = std::count_if(segments_.begin(), segments_.end(), [](const Segment& s) {
+        return s.written && !s.awaitsSync;
+    });
+    if (unsynced >= putsPerSync) {
         sendSync();
     }
     return true;

@@ -66,7 +66,6 @@ private:
     bool available_ = false;
     std::vector<Segment> segments_;
     size_t next_ = 0;
-    int putsSinceSync_ = 0;
     std::vector<unsigned> pendingSyncs_;
 };
 

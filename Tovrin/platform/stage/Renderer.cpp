@@ -305,13 +305,10 @@ QImage sampledCoverage(const Sampler& sampler, QSize size, const QTransform& loc
     if (covered.isEmpty()) {
         return QImage();
     }
-    QImage out(covered.size(), QImage::Format_ARGB32_Premultiplied);
+    // A copy of its own: the scratch memory is the next picture's.
+    QImage out = sampled.copy(covered);
     if (out.isNull()) {
         return out;
-    }
-    for (int y = 0; y < covered.height(); ++y) {
-        std::memcpy(out.scanLine(y), sampled.constScanLine(covered.top() + y) + covered.left() * 4,
-                    static_cast<size_t>(covered.width()) * 4);
     }
     out.setOffset(reached.topLeft() + covered.topLeft());
     return out;

@@ -191,8 +191,13 @@ std::optional<FrameList> tryLoadMovieFrames(const QString& name, int expectedCou
     }
     FrameList frames;
     frames.reserve(std::size_t(expectedCount));
-    for (const stage::CompactImagePtr& image : reader->frames()) {
-        frames.push_back(linearTexture(image));
+    const auto& images = reader->frames();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        // A picture the movie stores again is decoded and scaled once.
+        const int same = reader->firstIdenticalFrame(int(i));
+        frames.push_back(
+            same < int(i) ? stage::Texture::fromCompactImage(images[i], frames[std::size_t(same)])
+                          : linearTexture(images[i]));
     }
     return frames;
 }

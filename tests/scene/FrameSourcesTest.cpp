@@ -176,6 +176,10 @@ TEST_F(BrokenResourceTest, WrongFrameCountsAreRefusedBothWays) {
     const auto exact = tryLoadMovieFrames("exact", 120, &error);
     ASSERT_TRUE(exact);
     EXPECT_EQ(exact->size(), 120u);
+    // One picture stored 120 times: each frame keeps its place, and all
+    // share one decoded picture.
+    EXPECT_EQ(exact->back()->index(), 119);
+    EXPECT_EQ(exact->back()->pixelsId(), exact->front()->pixelsId());
 }
 
 TEST_F(BrokenResourceTest, MissingResourcesAreNamed) {

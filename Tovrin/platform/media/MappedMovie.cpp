@@ -19,6 +19,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 
 namespace media {
 
@@ -208,6 +209,8 @@ bool MappedMovie::load(const QString& path, QString* error) {
         m_frames.emplace_back(this, entry->pos, static_cast<quint32>(entry->size), number);
     }
 
+    findIdenticalFrames();
+
     m_codec = avcodec_parameters_alloc();
     if (!m_codec || avcodec_parameters_copy(m_codec, params) < 0) {
         return setError(error, QStringLiteral("%1: out of memory").arg(path));
@@ -304,6 +307,34 @@ struct ThreadDecoder {
 };
 
 } // namespace
+
+// Animators hold poses and repeat cycles, so a movie often stores one
+// picture several times. Only packets of equal size can be equal, so few
+// are compared at all.
+void MappedMovie::findIdenticalFrames() {
+    m_firstIdentical.resize(m_frames.size());
+    std::unordered_map<quint32, std::vector<int>> bySize;
+    for (size_t i = 0; i < m_frames.size(); ++i) {
+        const MovieFrame& frame = m_frames[i];
+        const uchar* packet = m_data + frame.packetOffset();
+        std::vector<int>& sameSize = bySize[frame.packetSize()];
+        const auto same = std::find_if(sameSize.begin(), sameSize.end(), [&](int earlier) {
+            return std::memcmp(m_data + m_frames[size_t(earlier)].packetOffset(), packet,
+                               frame.packetSize()) == 0;
+        });
+        if (same != sameSize.end()) {
+            m_firstIdentical[i] = *same;
+        } else {
+            m_firstIdentical[i] = static_cast<int>(i);
+            sameSize.push_back(static_cast<int>(i));
+        }
+    }
+}
+
+int MappedMovie::firstIdenticalFrame(int index) const {
+    return index >= 0 && size_t(index) < m_firstIdentical.size() ? m_firstIdentical[size_t(index)]
+                                                                 : index;
+}
 
 std::optional<QImage> MappedMovie::decode(const MovieFrame& frame, QString* error) const {
     const auto failed = [&](const QString& what, int code = 0) -> std::optional<QImage> {

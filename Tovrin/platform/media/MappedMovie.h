@@ -28,6 +28,10 @@ public:
     const QString& path() const { return m_path; }
     QSize pixelSize() const { return m_pixelSize; }
     const std::vector<MovieFrame>& frames() const { return m_frames; }
+    // The first frame whose encoded packet is byte for byte that of frame
+    // `index` (`index` itself when no earlier one is): such frames decode to
+    // the same picture.
+    int firstIdenticalFrame(int index) const;
 
     // Decodes one packet to Format_ARGB32_Premultiplied. Safe to call from
     // several threads at once: each thread keeps a decoder of its own.
@@ -36,6 +40,7 @@ public:
 private:
     MappedMovie() = default;
     bool load(const QString& path, QString* error);
+    void findIdenticalFrames();
 
     QString m_path;
     QFile m_file;
@@ -44,6 +49,7 @@ private:
     AVCodecParameters* m_codec = nullptr;
     QSize m_pixelSize;
     std::vector<MovieFrame> m_frames;
+    std::vector<int> m_firstIdentical; // per frame
 };
 
 } // namespace media

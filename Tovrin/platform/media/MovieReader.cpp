@@ -22,6 +22,10 @@ std::optional<MovieReader> MovieReader::open(const QString& path, QString* error
     return MovieReader(std::move(movie));
 }
 
+int MovieReader::firstIdenticalFrame(int index) const {
+    return m_movie->firstIdenticalFrame(index);
+}
+
 QSize MovieReader::pixelSize() const {
     return m_movie->pixelSize();
 }

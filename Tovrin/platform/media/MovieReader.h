@@ -31,6 +31,9 @@ public:
     QSize pixelSize() const;
     const QString& path() const;
     const std::vector<stage::CompactImagePtr>& frames() const { return m_frames; }
+    // The first frame stored byte for byte as frame `index` (`index` itself
+    // when no earlier one is): the two show the same picture.
+    int firstIdenticalFrame(int index) const;
 
 private:
     explicit MovieReader(std::shared_ptr<const MappedMovie> movie);

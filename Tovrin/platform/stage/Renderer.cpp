@@ -610,7 +610,7 @@ private:
         if (!m_renderer.usesScaledCache()) {
             return *make();
         }
-        QString key = placement.key(box, "s:", texture->uniqueId());
+        QString key = placement.key(box, "s:", texture->pixelsId());
         if (tint.factor > 0) {
             key += QStringLiteral(":t%1,%2,%3,%4")
                        .arg(num(tint.factor), num(tint.r), num(tint.g), num(tint.b));
@@ -679,7 +679,9 @@ private:
 };
 
 void hashTexture(Hasher& h, const TexturePtr& t) {
-    h.value(t ? t->uniqueId() : 0ull);
+    // Textures of the same pixels draw the same: a movie's repeated frame
+    // is not painted again.
+    h.value(t ? t->pixelsId() : 0ull);
 }
 
 void hashNode(Hasher& h, const Node& node, bool isRoot);

@@ -19,11 +19,12 @@ QString cacheKey(quint64 id) {
 }
 } // namespace
 
-Texture::Texture() : m_uniqueId(nextTextureId.fetch_add(1)) {}
+Texture::Texture() : m_uniqueId(nextTextureId.fetch_add(1)), m_pixelsId(m_uniqueId) {}
 
 Texture::~Texture() {
-    if (isLazy()) {
-        TextureCache::shared().remove(cacheKey(m_uniqueId));
+    // A decoded picture shared with other textures stays for them.
+    if (isLazy() && m_pixelsId == m_uniqueId) {
+        TextureCache::shared().remove(cacheKey(m_pixelsId));
     }
 }
 
@@ -38,12 +39,16 @@ TexturePtr Texture::fromImage(const QImage& image, const QString& sourceName, in
     return texture;
 }
 
-TexturePtr Texture::fromCompactImage(CompactImagePtr image) {
+TexturePtr Texture::fromCompactImage(CompactImagePtr image, const TexturePtr& samePixelsAs) {
     auto texture = std::shared_ptr<Texture>(new Texture());
     if (image) {
         texture->m_pixelSize = image->pixelSize();
         texture->m_sourceName = image->sourceName();
         texture->m_index = image->index();
+    }
+    if (samePixelsAs && samePixelsAs->isLazy() && samePixelsAs->m_compact &&
+        samePixelsAs->m_pixelSize == texture->m_pixelSize) {
+        texture->m_pixelsId = samePixelsAs->m_pixelsId;
     }
     texture->m_compact = std::move(image);
     return texture;
@@ -112,7 +117,7 @@ std::optional<QImage> Texture::tryImage(QString* error) const {
     }
     QString failure;
     auto result =
-        TextureCache::shared().obtain(cacheKey(m_uniqueId), [&]() -> std::optional<QImage> {
+        TextureCache::shared().obtain(cacheKey(m_pixelsId), [&]() -> std::optional<QImage> {
             if (m_compact) {
                 auto decoded = m_compact->decode(&failure);
                 if (!decoded) {
@@ -155,7 +160,7 @@ void Texture::preload() const {
 
 void Texture::demoteDecoded() const {
     if (isLazy()) {
-        TextureCache::shared().demote(cacheKey(m_uniqueId));
+        TextureCache::shared().demote(cacheKey(m_pixelsId));
     }
 }
 

@@ -32,7 +32,11 @@ public:
     // The image is converted to premultiplied ARGB32 once, here.
     static TexturePtr fromImage(const QImage& image, const QString& sourceName = QString(),
                                 int index = 0);
-    static TexturePtr fromCompactImage(CompactImagePtr image);
+    // `samePixelsAs`, when given, is a texture known to show the very same
+    // picture (an identical frame earlier in the same movie): the two then
+    // share their decoded and scaled pictures, made once.
+    static TexturePtr fromCompactImage(CompactImagePtr image,
+                                       const TexturePtr& samePixelsAs = nullptr);
     // `unitRect` in the parent's unit coordinates (0 to 1, y up, origin at
     // the bottom left), as a sprite engine's textures address sub-rectangles.
     // It is clipped to the parent; an empty result gives an empty texture.
@@ -54,6 +58,9 @@ public:
     QString identity() const;
     // A number unique to this texture object in this process.
     quint64 uniqueId() const { return m_uniqueId; }
+    // The same for textures that show the same pixels (see fromCompactImage),
+    // else uniqueId(): what decoded and scaled pictures are kept under.
+    quint64 pixelsId() const { return m_pixelsId; }
     // Whether the picture is decoded on use (through the shared cache).
     bool isLazy() const;
 
@@ -83,6 +90,7 @@ private:
     QString m_sourceName;
     int m_index = 0;
     quint64 m_uniqueId = 0;
+    quint64 m_pixelsId = 0;
     QImage m_image;            // resident picture (eager textures)
     CompactImagePtr m_compact; // lazy source
     TexturePtr m_parent;       // sub-rectangle source

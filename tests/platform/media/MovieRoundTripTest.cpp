@@ -207,6 +207,46 @@ TEST_F(MovieRoundTrip, SameFramesGiveTheSameBytes) {
     EXPECT_EQ(a.mid(mvhd + 8, 8), QByteArray(8, '\0'));
 }
 
+// Frames stored byte for byte again are found; a frame of the same size
+// whose bytes differ is not one of them.
+TEST_F(MovieRoundTrip, FramesStoredAgainAreKnown) {
+    const QString file = path("repeats.mov");
+    const int pictures[] = {0, 1, 0, 0, 2, 1};
+    {
+        MovWriter writer;
+        QString error;
+        ASSERT_TRUE(writer.open(file, QSize(64, 48), 24, &error)) << error.toStdString();
+        for (int picture : pictures) {
+            ASSERT_TRUE(writer.write(drawFrame(picture), &error)) << error.toStdString();
+        }
+        ASSERT_TRUE(writer.finish(&error)) << error.toStdString();
+    }
+    std::optional<MovieReader> movie = MovieReader::open(file, nullptr);
+    ASSERT_TRUE(movie);
+    std::vector<int> first;
+    for (int i = 0; i < movie->frameCount(); ++i) {
+        first.push_back(movie->firstIdenticalFrame(i));
+    }
+    EXPECT_EQ(first, (std::vector<int>{0, 1, 0, 0, 4, 1}));
+
+    // The last frame's picture data changed in one byte, its size kept.
+    QByteArray bytes = readAll(file);
+    const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    qsizetype last = -1;
+    for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1)) {
+        last = at;
+    }
+    ASSERT_GT(last, 0);
+    const qsizetype data = bytes.indexOf("IDAT", last);
+    ASSERT_GT(data, 0);
+    bytes[data + 12] = char(bytes[data + 12] ^ 0x55);
+    ASSERT_TRUE(writeAll(path("changed.mov"), bytes));
+    movie = MovieReader::open(path("changed.mov"), nullptr);
+    ASSERT_TRUE(movie);
+    EXPECT_EQ(movie->firstIdenticalFrame(5), 5);
+    EXPECT_EQ(movie->firstIdenticalFrame(3), 0);
+}
+
 TEST_F(MovieRoundTrip, ReaderErrorsNameTheFile) {
     writeAll(path("notes.mov"), QByteArray("these are not the frames you are looking for\n"));
     writeAll(path("empty.mov"), QByteArray());

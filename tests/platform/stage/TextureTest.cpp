@@ -101,6 +101,54 @@ TEST(TextureLazy, IdentitySizeAndDecodeOnFirstUse) {
     EXPECT_EQ(source->decodes, 1);
 }
 
+// A movie's repeated frame is decoded and scaled once, keeps its own
+// identity, and switching a sprite to it paints nothing new; a texture of
+// another size, or of a picture held in memory, is never taken for it.
+TEST(TextureLazy, TexturesOfTheSamePixelsShareTheirPictures) {
+    SharedCacheBudget budget(1 << 20);
+    auto first = std::make_shared<FakeCompactImage>("clip.mov", 0, QSize(32, 32), Qt::red);
+    auto again = std::make_shared<FakeCompactImage>("clip.mov", 5, QSize(32, 32), Qt::red);
+    auto other = std::make_shared<FakeCompactImage>("clip.mov", 6, QSize(32, 32), Qt::blue);
+    const TexturePtr a = Texture::fromCompactImage(first);
+    const TexturePtr b = Texture::fromCompactImage(again, a);
+    const TexturePtr c = Texture::fromCompactImage(other);
+    EXPECT_EQ(b->pixelsId(), a->pixelsId());
+    EXPECT_NE(b->uniqueId(), a->uniqueId());
+    EXPECT_EQ(b->identity(), "clip.mov#5");
+    EXPECT_NE(c->pixelsId(), a->pixelsId());
+    auto small = std::make_shared<FakeCompactImage>("clip.mov", 7, QSize(16, 16), Qt::red);
+    EXPECT_NE(Texture::fromCompactImage(small, a)->pixelsId(), a->pixelsId()) << "another size";
+    EXPECT_NE(Texture::fromCompactImage(again, Texture::fromImage(solidImage(32, 32, Qt::red)))
+                  ->pixelsId(),
+              b->pixelsId())
+        << "not a compact picture";
+
+    auto scene = std::make_shared<Scene>(QSizeF(60, 60));
+    auto sprite = SpriteNode::create(a, QSizeF(48, 48)); // scaled: a kept picture
+    sprite->setPosition(30, 30);
+    scene->addChild(sprite);
+    Renderer renderer;
+    const QImage drawnA = renderer.renderScene(*scene);
+    const uint64_t signatureA = Renderer::signature(*scene);
+    const int kept = TextureCache::shared().count();
+    sprite->setTexture(b);
+    EXPECT_EQ(Renderer::signature(*scene), signatureA) << "the same picture is not painted again";
+    EXPECT_EQ(renderer.renderScene(*scene), drawnA);
+    EXPECT_EQ(first->decodes + again->decodes, 1);
+    EXPECT_EQ(TextureCache::shared().count(), kept) << "nothing new decoded or scaled";
+    sprite->setTexture(c);
+    EXPECT_NE(Renderer::signature(*scene), signatureA);
+    EXPECT_EQ(other->decodes, 0);
+    (void)renderer.renderScene(*scene);
+    EXPECT_EQ(other->decodes, 1);
+
+    // Once the shared pictures are evicted, the repeat decodes its own frame.
+    TextureCache::shared().clear();
+    sprite->setTexture(b);
+    EXPECT_EQ(renderer.renderScene(*scene), drawnA);
+    EXPECT_EQ(again->decodes, 1);
+}
+
 TEST(TextureLazy, SubRectanglesInUnitAndPixelCoordinates) {
     QImage picture(40, 20, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::white);

@@ -58,8 +58,9 @@ QString resourcePath(const QString& relative) {
 
 // Stage textures always sample linearly; a frame from a compact image is
 // decoded on use through the shared cache.
-stage::TexturePtr linearTexture(stage::CompactImagePtr image) {
-    return stage::Texture::fromCompactImage(std::move(image));
+stage::TexturePtr linearTexture(stage::CompactImagePtr image,
+                                const stage::TexturePtr& samePixelsAs = nullptr) {
+    return stage::Texture::fromCompactImage(std::move(image), samePixelsAs);
 }
 
 // Reads one PNG picture as a single frame.
@@ -196,8 +197,7 @@ std::optional<FrameList> tryLoadMovieFrames(const QString& name, int expectedCou
         // A picture the movie stores again is decoded and scaled once.
         const int same = reader->firstIdenticalFrame(int(i));
         frames.push_back(
-            same < int(i) ? stage::Texture::fromCompactImage(images[i], frames[std::size_t(same)])
-                          : linearTexture(images[i]));
+            linearTexture(images[i], same < int(i) ? frames[std::size_t(same)] : nullptr));
     }
     return frames;
 }

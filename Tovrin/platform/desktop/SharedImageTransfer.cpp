@@ -65,7 +65,15 @@ SharedImageTransfer::~SharedImageTransfer() {
 
 void SharedImageTransfer::close() {
     if (connection_) {
-        for (unsigned sync : pendingSyncs_) {
+        // The requests still unanswered, each once (segments share them).
+        std::vector<unsigned> unanswered;
+        for (const Segment& segment : segments_) {
+            if (segment.awaitsSync &&
+                std::find(unanswered.begin(), unanswered.end(), segment.sync) == unanswered.end()) {
+                unanswered.push_back(segment.sync);
+            }
+        }
+        for (unsigned sync : unanswered) {
             xcb_discard_reply(connection_, sync);
         }
         for (const Segment& segment : segments_) {
@@ -75,7 +83,6 @@ void SharedImageTransfer::close() {
         }
         xcb_flush(connection_);
     }
-    pendingSyncs_.clear();
     for (Segment& segment : segments_) {
         unmap(segment);
     }
@@ -91,10 +98,6 @@ void SharedImageTransfer::unmap(Segment& segment) {
 }
 
 bool SharedImageTransfer::answered(unsigned sync) {
-    const auto it = std::find(pendingSyncs_.begin(), pendingSyncs_.end(), sync);
-    if (it == pendingSyncs_.end()) {
-        return true;
-    }
     // Looks at what has already arrived; never waits.
     void* reply = nullptr;
     xcb_generic_error_t* error = nullptr;
@@ -103,13 +106,18 @@ bool SharedImageTransfer::answered(unsigned sync) {
     }
     std::free(reply);
     std::free(error);
-    pendingSyncs_.erase(it);
+    // The server has read every segment put before that request.
+    for (Segment& segment : segments_) {
+        if (segment.awaitsSync && segment.sync == sync) {
+            segment.written = false;
+            segment.awaitsSync = false;
+        }
+    }
     return true;
 }
 
 void SharedImageTransfer::sendSync() {
     const unsigned sync = xcb_get_input_focus(connection_).sequence;
-    pendingSyncs_.push_back(sync);
     for (Segment& segment : segments_) {
         if (segment.written && !segment.awaitsSync) {
             segment.awaitsSync = true;
@@ -128,12 +136,7 @@ bool SharedImageTransfer::reusable(Segment& segment) {
         sendSync();
         return false;
     }
-    if (!answered(segment.sync)) {
-        return false;
-    }
-    segment.written = false;
-    segment.awaitsSync = false;
-    return true;
+    return answered(segment.sync);
 }
 
 bool SharedImageTransfer::grow(Segment& segment, size_t bytes) {

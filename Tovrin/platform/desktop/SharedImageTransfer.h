@@ -57,6 +57,7 @@ private:
     };
 
     bool reusable(Segment& segment);
+    // Whether `sync` is answered; if so, frees the segments waiting for it.
     bool answered(unsigned sync);
     void sendSync();
     bool grow(Segment& segment, size_t bytes);
@@ -66,7 +67,6 @@ private:
     bool available_ = false;
     std::vector<Segment> segments_;
     size_t next_ = 0;
-    std::vector<unsigned> pendingSyncs_;
 };
 
 } // namespace desktop

@@ -46,7 +46,7 @@ TexturePtr Texture::fromCompactImage(CompactImagePtr image, const TexturePtr& sa
         texture->m_sourceName = image->sourceName();
         texture->m_index = image->index();
     }
-    if (samePixelsAs && samePixelsAs->isLazy() && samePixelsAs->m_compact &&
+    if (samePixelsAs && samePixelsAs->m_compact &&
         samePixelsAs->m_pixelSize == texture->m_pixelSize) {
         texture->m_pixelsId = samePixelsAs->m_pixelsId;
     }

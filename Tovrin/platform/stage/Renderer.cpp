@@ -38,9 +38,9 @@ struct Item {
 // Flattens a subtree into drawing order. Crop nodes are items of their own;
 // their subtrees are drawn into their layer, not here.
 void collect(const Node& node, const QTransform& nodeToDevice, qreal z, float alpha,
-             std::vector<Item>& items, int& order) {
+             std::vector<Item>& items, int& order, const Renderer::NodeFilter* counts) {
     for (const NodePtr& child : node.children()) {
-        if (child->isHidden()) {
+        if (child->isHidden() || (counts && !(*counts)(*child))) {
             continue;
         }
         const float childAlpha = alpha * static_cast<float>(child->alpha());
@@ -51,13 +51,14 @@ void collect(const Node& node, const QTransform& nodeToDevice, qreal z, float al
         const qreal childZ = z + child->zPosition();
         items.push_back({child.get(), childZ, order++, t, childAlpha});
         if (!dynamic_cast<const CropNode*>(child.get())) {
-            collect(*child, t, childZ, childAlpha, items, order);
+            collect(*child, t, childZ, childAlpha, items, order, counts);
         }
     }
 }
 
+// `counts`, when given, leaves out every node it refuses, with its subtree.
 std::vector<Item> drawList(const Node& root, const QTransform& rootToDevice, float rootAlpha,
-                           bool includeRoot) {
+                           bool includeRoot, const Renderer::NodeFilter* counts = nullptr) {
     std::vector<Item> items;
     int order = 0;
     if (includeRoot) {
@@ -66,7 +67,7 @@ std::vector<Item> drawList(const Node& root, const QTransform& rootToDevice, flo
             return items;
         }
     }
-    collect(root, rootToDevice, 0, rootAlpha, items, order);
+    collect(root, rootToDevice, 0, rootAlpha, items, order, counts);
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.z < b.z; });
     return items;
@@ -250,8 +251,7 @@ QImage sampledCoverage(const Sampler& sampler, QSize size, const QTransform& loc
         columnInside[i] = u >= 0 && u <= 1;
         us[i] = static_cast<float>(u);
         columns[i] = sampler.tapX(us[i]);
-        if (columnInside[i] && columns[i].i0 <= source.right() &&
-            columns[i].i1 >= source.left()) {
+        if (columnInside[i] && columns[i].i0 <= source.right() && columns[i].i1 >= source.left()) {
             firstColumn = std::min(firstColumn, i);
             lastColumn = i;
         }
@@ -316,7 +316,12 @@ QImage sampledCoverage(const Sampler& sampler, QSize size, const QTransform& loc
 
 class Drawer {
 public:
-    Drawer(const Renderer& renderer, QImage& target) : m_renderer(renderer), m_target(target) {}
+    // `sight`, in the target's pixels, is the picture the drawing is part of
+    // when the target is only a piece of it (by default the target itself):
+    // what is worth a scaled copy is decided against the whole picture, so a
+    // piece is drawn from the very pictures the whole would use.
+    Drawer(const Renderer& renderer, QImage& target, std::optional<QRect> sight = std::nullopt)
+        : m_renderer(renderer), m_target(target), m_sight(sight.value_or(target.rect())) {}
 
     // The pixels the drawing may have changed so far.
     QRect touched() const { return m_touched; }
@@ -327,7 +332,78 @@ public:
         }
     }
 
+    // The pixels an item would cover, found without drawing it: a sprite
+    // drawn from pictures scaled to the display covers their painted part
+    // (the pictures are made and kept as drawing would), anything else the
+    // bounds of its content.
+    QRect paintedPixels(const Item& item) {
+        const QRectF content = item.node->contentRect();
+        if (content.isNull()) {
+            return QRect();
+        }
+        const QRect bounds = item.toDevice.mapRect(content).toAlignedRect();
+        const auto* sprite = dynamic_cast<const SpriteNode*>(item.node);
+        if (!sprite) {
+            return bounds;
+        }
+        const QRectF local = sprite->contentRect();
+        const QTransform uvToDevice =
+            QTransform(local.width(), 0, 0, local.height(), local.left(), local.top()) *
+            item.toDevice;
+        const TexturePtr& texture = sprite->texture();
+        const bool hasTexture = texture && !texture->isEmpty();
+        const ShaderPtr& shader = sprite->shader();
+        const WarpGeometryGridPtr& warp = sprite->warpGeometry();
+        if (local.isEmpty() || !uvToDevice.isInvertible() || (!shader && texture && !hasTexture)) {
+            return QRect();
+        }
+        if ((warp && !warp->isIdentity()) || !axisAligned(uvToDevice)) {
+            return bounds;
+        }
+        if (shader && shader->isMix() && !m_renderer.forcesGeneralShaderPath()) {
+            const ShaderInputs inputs(texture, shader->uniforms(), item.alpha);
+            QRect covered;
+            for (const Shader::MixLayer& mix : shader->mixLayers(inputs)) {
+                if (!mix.texture || mix.texture->isEmpty() || mix.rect.width() <= 0 ||
+                    mix.rect.height() <= 0 || mix.weight * inputs.alpha() <= 0) {
+                    continue;
+                }
+                const QTransform unitToSprite(mix.rect.width(), 0, 0, mix.rect.height(),
+                                              mix.rect.x(), mix.rect.y());
+                const Placement placement = Placement::of(unitToSprite * uvToDevice);
+                const QRect box = placement.box();
+                if (placement.isEmpty() || !box.intersects(m_sight)) {
+                    continue;
+                }
+                const QImage picture = scaledPicture(mix.texture, placement, box, Tint());
+                if (!picture.isNull()) {
+                    covered |= QRect(box.topLeft() + picture.offset(), picture.size());
+                }
+            }
+            return covered;
+        }
+        if (shader || !hasTexture) {
+            return bounds;
+        }
+        const Placement placement = Placement::of(uvToDevice);
+        const QRect box = placement.box();
+        if (placement.isEmpty() || !box.intersects(m_sight)) {
+            return QRect();
+        }
+        if (!worthScaling(box)) {
+            return bounds;
+        }
+        const QImage scaled = scaledPicture(texture, placement, box, tintOf(*sprite));
+        return scaled.isNull() ? QRect() : QRect(box.topLeft() + scaled.offset(), scaled.size());
+    }
+
 private:
+    // Very large or mostly off-picture sprites are not worth a scaled copy.
+    bool worthScaling(const QRect& box) const {
+        const QRect seen = box.intersected(m_sight);
+        return qint64(box.width()) * box.height() <= 4ll * seen.width() * seen.height();
+    }
+
     void touch(const QRect& pixels) { m_touched |= pixels.intersected(m_target.rect()); }
     // Where a node's content lands, with a margin for antialiased edges.
     void touchContent(const Item& item) {
@@ -406,14 +482,15 @@ private:
         QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(0);
         {
-            Drawer inner(m_renderer, layer);
+            Drawer inner(m_renderer, layer, m_sight.translated(-box.topLeft()) & layer.rect());
             inner.drawItems(drawList(crop, cropToLayer, 1.0f, false));
         }
         if (mask && !mask->isHidden()) {
             QImage coverage(box.size(), QImage::Format_ARGB32_Premultiplied);
             coverage.fill(0);
             {
-                Drawer maskDrawer(m_renderer, coverage);
+                Drawer maskDrawer(m_renderer, coverage,
+                                  m_sight.translated(-box.topLeft()) & coverage.rect());
                 const QTransform maskToLayer = mask->localTransform() * cropToLayer;
                 maskDrawer.drawItems(
                     drawList(*mask, maskToLayer, static_cast<float>(mask->alpha()), true));
@@ -485,9 +562,7 @@ private:
             if (visible.isEmpty() || placement.isEmpty()) {
                 return;
             }
-            // Very large or mostly off-picture sprites are not worth a scaled copy.
-            const bool worthCaching =
-                qint64(box.width()) * box.height() <= 4ll * visible.width() * visible.height();
+            const bool worthCaching = worthScaling(box);
             if (!worthCaching) {
                 touchContent(item);
             }
@@ -648,6 +723,7 @@ private:
 
     const Renderer& m_renderer;
     QImage& m_target;
+    QRect m_sight;
     QRect m_touched;
 };
 
@@ -793,6 +869,75 @@ QRect Renderer::draw(QImage& target, const Node& root, const QTransform& rootToD
     Drawer drawer(*this, target);
     drawer.drawItems(items);
     return drawer.touched();
+}
+
+bool Renderer::opaqueNear(const Node& root, const QTransform& rootToDevice, QPointF devicePoint,
+                          qreal radius, const QRect& picture, const NodeFilter& counts) const {
+    if (root.isHidden() || root.alpha() <= 0 || radius < 0) {
+        return false;
+    }
+    // Only the few pixels around the point are drawn, from the same pictures
+    // the whole drawing uses.
+    const qreal reach = radius + 0.5;
+    const QRect patch =
+        centreBox(QRectF(devicePoint - QPointF(reach, reach), devicePoint + QPointF(reach, reach)));
+    if (patch.isEmpty()) {
+        return false;
+    }
+    QImage target(patch.size(), QImage::Format_ARGB32_Premultiplied);
+    if (target.isNull()) {
+        return false;
+    }
+    target.fill(0);
+    const bool includeRoot = dynamic_cast<const Scene*>(&root) == nullptr;
+    std::vector<Item> items =
+        drawList(root, rootToDevice * QTransform::fromTranslate(-patch.left(), -patch.top()),
+                 static_cast<float>(root.alpha()), includeRoot, &counts);
+    const QRect near = target.rect().adjusted(-2, -2, 2, 2); // antialiased edges
+    std::erase_if(items, [&](const Item& item) {
+        const QRectF content = item.node->contentRect();
+        if (content.isNull()) {
+            return !dynamic_cast<const CropNode*>(item.node);
+        }
+        const auto* sprite = dynamic_cast<const SpriteNode*>(item.node);
+        if (sprite && sprite->warpGeometry() && !sprite->warpGeometry()->isIdentity()) {
+            return false; // a warp may carry the picture anywhere
+        }
+        return !item.toDevice.mapRect(content).toAlignedRect().intersects(near);
+    });
+    if (items.empty()) {
+        return false;
+    }
+    Drawer drawer(*this, target, picture.translated(-patch.topLeft()));
+    drawer.drawItems(items);
+    for (int y = 0; y < target.height(); ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(target.constScanLine(y));
+        for (int x = 0; x < target.width(); ++x) {
+            const QPointF centre(patch.left() + x + 0.5, patch.top() + y + 0.5);
+            const QPointF d = centre - devicePoint;
+            if (qAlpha(line[x]) >= 128 && std::hypot(d.x(), d.y()) <= radius + 1e-9) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QRect Renderer::paintedRect(const Node& root, const QTransform& rootToDevice, const QRect& picture,
+                            const NodeFilter& counts) const {
+    if (root.isHidden() || root.alpha() <= 0) {
+        return QRect();
+    }
+    const bool includeRoot = dynamic_cast<const Scene*>(&root) == nullptr;
+    const auto items =
+        drawList(root, rootToDevice, static_cast<float>(root.alpha()), includeRoot, &counts);
+    QImage nothing; // nothing is drawn: the drawer only measures
+    Drawer drawer(*this, nothing, picture);
+    QRect painted;
+    for (const Item& item : items) {
+        painted |= drawer.paintedPixels(item);
+    }
+    return painted;
 }
 
 QImage Renderer::renderScene(const Scene& scene, std::optional<QRectF> crop) const {

@@ -9,6 +9,7 @@
 #include <QTransform>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace stage {
@@ -55,6 +56,26 @@ public:
     // pixel ratio included). The root's own transform is not applied.
     // Returns the pixels the drawing may have changed (a bound, never less).
     QRect draw(QImage& target, const Node& root, const QTransform& rootToDevice) const;
+
+    // Picks the nodes that take part in a question about a drawing; a node
+    // it refuses leaves out its whole subtree.
+    using NodeFilter = std::function<bool(const Node&)>;
+
+    // Questions about what draw() would paint of `root`'s subtree with
+    // `rootToDevice`, asked without drawing all of it. `picture` is the
+    // device rectangle of the whole drawing (a view's picture): pictures
+    // already scaled for it are reused, not decoded again, and what drawing
+    // would scale is scaled once and kept for it.
+    //
+    // Whether the drawing is at least half opaque at some pixel whose centre
+    // lies within `radius` device pixels of `devicePoint`.
+    bool opaqueNear(const Node& root, const QTransform& rootToDevice, QPointF devicePoint,
+                    qreal radius, const QRect& picture, const NodeFilter& counts) const;
+    // The device pixels the drawing covers: the painted part of pictures
+    // drawn from scaled copies, the content bounds of everything else. Null
+    // when nothing is drawn.
+    QRect paintedRect(const Node& root, const QTransform& rootToDevice, const QRect& picture,
+                      const NodeFilter& counts) const;
 
     // A cheap signature of what drawing `root` would show: node kinds and
     // identities, transforms, alphas, colours, texture identities, uniform

@@ -405,3 +405,134 @@ TEST(RendererCache, ScaledPicturesMatchSamplingAtEveryPixel) {
         EXPECT_EQ(wrong, 0);
     }
 }
+
+namespace {
+
+// A scene for questions about pictures: an 80 x 40 canvas, mostly clear, with
+// an opaque block at scene (20...40, 20...40) and a faint one (alpha 100 of
+// 255) at (55...75, 20...40); two cross-faded sprites of one opaque picture,
+// at weights 0.3 + 0.3 around (20, 70) and 0.4 alone around (50, 70); a
+// filled circle of radius 5 at (80, 70); an opaque square at (85, 15) that
+// the questions leave out.
+struct ProbeScene {
+    ScenePtr scene = makeScene();
+    SpriteNodePtr leftOut = solidSprite(Qt::black, 10, 10, {85, 15});
+    Renderer::NodeFilter counts = [this](const Node& node) { return &node != leftOut.get(); };
+
+    ProbeScene() {
+        QImage picture(80, 40, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            painter.fillRect(QRect(10, 10, 20, 20), QColor(200, 40, 40));
+            painter.fillRect(QRect(45, 10, 20, 20), QColor(40, 40, 200, 100));
+        }
+        auto canvas = SpriteNode::create(Texture::fromImage(picture), QSizeF(80, 40));
+        canvas->setAnchorPoint(0, 0);
+        canvas->setPosition(10, 10);
+        scene->addChild(canvas);
+
+        const TexturePtr opaque = Texture::fromImage(solidImage(4, 4, QColor(40, 160, 40)));
+        for (const auto& [x, weights] : {std::pair{20.0, std::vector<float>{0.3f, 0.3f}},
+                                         std::pair{50.0, std::vector<float>{0.4f}}}) {
+            auto fade = SpriteNode::create(opaque, QSizeF(10, 10));
+            fade->setPosition(x, 70);
+            fade->setShader(Shader::makeMix([opaque, weights](const ShaderInputs&) {
+                std::vector<Shader::MixLayer> layers;
+                for (float w : weights) {
+                    layers.push_back({opaque, QRectF(0, 0, 1, 1), w});
+                }
+                return layers;
+            }));
+            scene->addChild(fade);
+        }
+        auto circle = ShapeNode::withCircleOfRadius(5);
+        circle->setFillColor(Qt::white);
+        circle->setStrokeColor(Qt::transparent);
+        circle->setPosition(80, 70);
+        scene->addChild(circle);
+        scene->addChild(leftOut);
+    }
+
+    QTransform toDevice(qreal dpr) const {
+        return Renderer::deviceTransform(QRectF(0, 0, 100, 100), dpr);
+    }
+    bool opaqueNear(QPointF p, qreal radius, qreal dpr) const {
+        Renderer renderer;
+        renderer.setDevicePixelRatio(dpr);
+        return renderer.opaqueNear(*scene, toDevice(dpr), toDevice(dpr).map(p), radius * dpr,
+                                   QRect(0, 0, int(100 * dpr), int(100 * dpr)), counts);
+    }
+};
+
+} // namespace
+
+// At least half opaque within the radius, as drawn: clear and faint parts of
+// a picture, a cross-fade's summed weights, shapes, and nodes left out.
+TEST(RendererProbe, OpaqueNearAPointAsDrawn) {
+    TextureCache::shared().clear();
+    const ProbeScene probe;
+    struct Case {
+        const char* where;
+        QPointF point;
+        bool opaque;
+    } cases[] = {
+        {"inside the opaque block", {30, 30}, true},
+        {"2 points left of the block: within the radius", {18, 30}, true},
+        {"4 points left of the block", {16, 30}, false},
+        {"on the canvas's clear part", {47, 30}, false},
+        {"inside the faint block", {65, 30}, false},
+        {"a cross-fade of 0.3 + 0.3", {20, 70}, true},
+        {"a cross-fade of 0.4", {50, 70}, false},
+        {"inside the circle", {80, 72}, true},
+        {"4.5 points beside the circle", {89.5, 70}, false},
+        {"on the node left out", {85, 15}, false},
+    };
+    for (qreal dpr : {1.0, 2.0}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(probe.opaqueNear(c.point, 3, dpr), c.opaque) << c.where << ", dpr " << dpr;
+        }
+    }
+    EXPECT_FALSE(probe.opaqueNear({18, 30}, 1, 1)) << "a smaller radius";
+}
+
+TEST(RendererProbe, PaintedRectCoversOnlyPaintedPixels) {
+    TextureCache::shared().clear();
+    const ProbeScene probe;
+    Renderer renderer;
+    const QRect painted =
+        renderer.paintedRect(*probe.scene, probe.toDevice(1), QRect(0, 0, 100, 100), probe.counts);
+    // Device pixels (y down): the blocks span x 20...75 and y 60...80; the
+    // fades and the circle reach from x 15 to 85 and up to y 25.
+    EXPECT_EQ(painted, QRect(QPoint(15, 25), QPoint(84, 79)));
+    EXPECT_TRUE(renderer
+                    .paintedRect(*probe.scene, probe.toDevice(1), QRect(0, 0, 100, 100),
+                                 [](const Node&) { return false; })
+                    .isNull());
+}
+
+// The questions use the pictures drawing scaled and kept: a frame whose
+// decoded source has gone is not decoded again to be asked about.
+TEST(RendererProbe, AsksThePicturesDrawingKeptWithoutDecodingAgain) {
+    TextureCache::shared().clear();
+    auto source = std::make_shared<stagetest::FakeCompactImage>(QStringLiteral("probe"), 0,
+                                                                QSize(40, 40), Qt::red);
+    auto scene = makeScene();
+    auto sprite = SpriteNode::create(Texture::fromCompactImage(source), QSizeF(30, 30));
+    sprite->setPosition(50, 50);
+    scene->addChild(sprite);
+    const auto all = [](const Node&) { return true; };
+    Renderer renderer;
+    renderer.setDevicePixelRatio(2);
+    const QTransform toDevice = Renderer::deviceTransform(QRectF(0, 0, 100, 100), 2);
+    QImage view(200, 200, QImage::Format_ARGB32_Premultiplied);
+    view.fill(0);
+    renderer.draw(view, *scene, toDevice);
+    ASSERT_EQ(source->decodes, 1);
+    TextureCache::shared().remove(QStringLiteral("t:%1").arg(sprite->texture()->pixelsId()));
+
+    EXPECT_TRUE(
+        renderer.opaqueNear(*scene, toDevice, toDevice.map(QPointF(50, 50)), 6, view.rect(), all));
+    EXPECT_EQ(renderer.paintedRect(*scene, toDevice, view.rect(), all), QRect(70, 70, 60, 60));
+    EXPECT_EQ(source->decodes, 1);
+}

@@ -1,6 +1,8 @@
 #include "scene/LivingPetScene.h"
 
 #include "model/ShopArtwork.h"
+#include "platform/stage/Renderer.h"
+#include "platform/stage/SceneView.h"
 #include "platform/stage/Texture.h"
 #include "scene/ClipTransitionTable.h"
 #include "scene/GoldenSniffArt.h"
@@ -65,6 +67,45 @@ double limited(double value, double bound) {
 // clip's bowl point, lowered by 10.8.
 constexpr double kGoldenBowlX = 42.406250000000014;
 constexpr double kGoldenBowlY = 23.0575 - 10.8;
+
+// How the scene's view draws it (one pixel a point without a view), so that
+// questions about the pet's pictures find the ones already scaled for it.
+struct Display {
+    stage::Renderer renderer;
+    QTransform sceneToDevice;
+    QRect picture;
+};
+
+Display displayOf(const stage::Scene& scene) {
+    const qreal dpr = scene.view() ? scene.view()->devicePixelRatioF() : 1.0;
+    Display display;
+    display.renderer.setDevicePixelRatio(dpr);
+    display.sceneToDevice =
+        stage::Renderer::deviceTransform(QRectF(QPointF(0, 0), scene.size()), dpr);
+    display.picture = QRect(0, 0, int(std::lround(scene.size().width() * dpr)),
+                            int(std::lround(scene.size().height() * dpr)));
+    return display;
+}
+
+// The pet's own pictures: the rig without its shadow; none of the scene's
+// other children (bowls, bed, label, toy).
+stage::Renderer::NodeFilter petPictures(const LivingPetScene& scene) {
+    const stage::Node* rig = scene.rig.get();
+    const stage::Node* shadow = scene.rig->shadow.get();
+    return [&scene, rig, shadow](const stage::Node& node) {
+        return node.parent() == &scene ? &node == rig : &node != shadow;
+    };
+}
+
+// Moves a node the least that puts its frame inside the scene, where it fits.
+void keepInside(stage::Node& node, QSizeF size) {
+    const QRectF f = node.frame();
+    double dx = std::min(size.width() - f.right(), 0.0);
+    dx = std::max(dx, -f.left());
+    double dy = std::min(size.height() - f.bottom(), 0.0);
+    dy = std::max(dy, -f.top());
+    node.setPosition(node.position() + QPointF(dx, dy));
+}
 
 } // namespace
 
@@ -381,10 +422,16 @@ void LivingPetScene::update(double currentTime) {
             bedNode->setScale(scale);
         }
         if (sleepLabel) {
-            const QRectF frame = rig->calculateAccumulatedFrame();
+            // Above the sleeping head. A clip pet's canvas is mostly clear
+            // and reaches past the panel: what counts is the top of what it
+            // paints. The label never leaves the panel.
+            const bool clipPet = rig->golden || rig->kitten;
+            const QRectF painted = clipPet ? petPaintedFrame() : QRectF();
+            const QRectF frame = painted.isNull() ? rig->calculateAccumulatedFrame() : painted;
             const double top = frame.y() + frame.height();
             sleepLabel->setPosition(rig->position().x() + 35 * scale,
                                     top + 10 + 5 * std::sin(1.5 * clock));
+            keepInside(*sleepLabel, size());
             sleepLabel->setAlpha(0.55 + 0.2 * std::sin(1.5 * clock));
         }
     }
@@ -938,14 +985,20 @@ bool LivingPetScene::petHit(QPointF point) const {
     if (!rig) {
         return false;
     }
-    const QPointF local = rig->convertPointFrom(point, *this);
-    for (const stage::NodePtr& node : rig->nodesAtPoint(local)) {
-        if (dynamic_cast<const stage::SpriteNode*>(node.get()) ||
-            dynamic_cast<const stage::ShapeNode*>(node.get())) {
-            return true;
-        }
+    const Display d = displayOf(*this);
+    return d.renderer.opaqueNear(*this, d.sceneToDevice, d.sceneToDevice.map(point),
+                                 petHitTolerance * d.renderer.devicePixelRatio(), d.picture,
+                                 petPictures(*this));
+}
+
+QRectF LivingPetScene::petPaintedFrame() const {
+    if (!rig) {
+        return QRectF();
     }
-    return false;
+    const Display d = displayOf(*this);
+    const QRect painted =
+        d.renderer.paintedRect(*this, d.sceneToDevice, d.picture, petPictures(*this));
+    return painted.isNull() ? QRectF() : d.sceneToDevice.inverted().mapRect(QRectF(painted));
 }
 
 double LivingPetScene::sceneScale() const {

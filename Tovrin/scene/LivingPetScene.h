@@ -131,7 +131,17 @@ public:
     static QSizeF bedSize(QSize picture);
 
     // --- rig, size and layout
+    // How far, in points, from the pet's picture a point still counts as on
+    // the pet: enough to catch a tail tip or an ear.
+    static constexpr double petHitTolerance = 3;
+    // Whether the point lies within petHitTolerance of a pixel where the
+    // pet's own pictures (the rig's sprites, the clip sprite, the drawn
+    // parts) are at least half opaque as drawn. The shadow, the bowls, the
+    // bed and the nap label never count.
     bool petHit(QPointF point) const;
+    // The part of the scene the pet's own pictures paint (as for petHit);
+    // null without a rig or when nothing of it is drawn.
+    QRectF petPaintedFrame() const;
     double sceneScale() const;
     double groundY() const;
     void layoutRig();

@@ -1,5 +1,6 @@
 #include "SceneTestSupport.h"
 
+#include "scene/CompanionVisualSize.h"
 #include "scene/GoldenReferenceRig.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,34 @@ TEST(LivingPetSceneNap, ThePuppySleepsInItsBedWithoutBeingLifted) {
     EXPECT_EQ(h.scene->rig->position().y(), 12);
     EXPECT_EQ(h.scene->rig->golden->isHidden(), false);
     EXPECT_TRUE(h.scene->rig->golden->sleepStart.has_value());
+}
+
+// The nap label floats fully inside the panel and above the sleeping head,
+// for both clip pets at every size preference, through its whole bob.
+TEST(LivingPetSceneNap, TheLabelStaysInsideThePanelAboveTheHead) {
+    for (const char* breed : {"golden", "tabby"}) {
+        for (double scale : {0.8, 0.9, 1.0}) {
+            const auto m = CompanionVisualSize::metrics(scale);
+            const QRectF panel(0, 0, m.panelWidth, m.panelHeight);
+            SceneHarness h(breed, panel.size());
+            h.scene->placeRig(m.anchorX, m.groundY);
+            h.scene->setGrowth(CompanionVisualSize::scale(breed, 1, scale));
+            h.scene->sleep("nest");
+            h.run(1);
+            if (!h.scene->sleepLabel) {
+                EXPECT_STREQ(breed, "tabby") << "only the kitten naps without a label";
+                continue;
+            }
+            for (int step = 0; step < 17; ++step) {
+                h.run(0.25);
+                const QRectF label = h.scene->sleepLabel->frame();
+                const QRectF pet = paintedBounds(petPicture(*h.scene));
+                EXPECT_TRUE(panel.contains(label))
+                    << breed << " at " << scale << ": label " << label.x() << ", " << label.y()
+                    << " " << label.width() << " x " << label.height();
+                EXPECT_GE(label.y(), pet.y() + pet.height() - 0.5)
+                    << breed << " at " << scale << ": the label dips into the head";
+            }
+        }
+    }
 }

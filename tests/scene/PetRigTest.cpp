@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 int spriteChildren(const stage::Node& node) {
@@ -209,6 +211,154 @@ TEST(PetRig, HitTest) {
     EXPECT_TRUE(h.scene->petHit(QPointF(205, 12 + 49 * s)));  // the body
     EXPECT_FALSE(h.scene->petHit(QPointF(205 + 90, 12 + 107 * s)));
     EXPECT_FALSE(h.scene->petHit(QPointF(205, 12 + 170 * s)));
+}
+
+namespace {
+
+// A point well inside the pet: the middle of the longest half-opaque run of
+// pixels across the middle of its picture.
+QPointF bodyPoint(const QImage& pet) {
+    const int j = int(pet.height() - paintedBounds(pet).center().y());
+    int bestStart = 0, bestLength = 0;
+    for (int i = 0; i < pet.width();) {
+        int end = i;
+        while (end < pet.width() && atLeastHalfOpaque(pet, end, j)) {
+            ++end;
+        }
+        if (end - i > bestLength) {
+            bestStart = i;
+            bestLength = end - i;
+        }
+        i = end + 1;
+    }
+    return pixelCentre(pet, bestStart + bestLength / 2, j);
+}
+
+// The centre of the pet's leftmost half-opaque pixel.
+QPointF leftmostPoint(const QImage& pet) {
+    for (int i = 0; i < pet.width(); ++i) {
+        for (int j = 0; j < pet.height(); ++j) {
+            if (atLeastHalfOpaque(pet, i, j)) {
+                return pixelCentre(pet, i, j);
+            }
+        }
+    }
+    return QPointF();
+}
+
+// Where a sprite's top centre lies in the scene.
+QPointF topCentreOf(const stage::SpriteNode& sprite, const stage::Node& scene) {
+    const QRectF r = sprite.contentRect();
+    return sprite.convertPointTo(QPointF(r.center().x(), r.bottom()), scene);
+}
+
+} // namespace
+
+// Which points count as on the pet: where its own pictures are at least half
+// opaque, give or take the tolerance, and the toy. The points come from the
+// pictures as drawn, so the table holds whatever the art looks like.
+TEST(PetRig, HitTestCountsOnlyThePetsOwnOpaquePictures) {
+    const double tolerance = LivingPetScene::petHitTolerance;
+    struct Case {
+        const char* what;
+        const char* breed;
+        // Stages the scene and gives the point.
+        std::function<QPointF(SceneHarness&)> point;
+        bool hit;
+    };
+    const auto waterBowlBesideThePet = [](SceneHarness& h) {
+        h.scene->beginCare(PetMotion::drink);
+        // A little further off than it stands, so a clear gap opens.
+        stage::Node& bowl = *h.scene->careBowl;
+        bowl.setPosition(bowl.position() + QPointF(20, 0));
+        return bowl.position();
+    };
+    const Case cases[] = {
+        {"on the puppy's body", "golden",
+         [](SceneHarness& h) { return bodyPoint(petPicture(*h.scene)); }, true},
+        {"on the kitten's body", "tabby",
+         [](SceneHarness& h) { return bodyPoint(petPicture(*h.scene)); }, true},
+        {"just within the tolerance beside the puppy", "golden",
+         [&](SceneHarness& h) {
+             return leftmostPoint(petPicture(*h.scene)) - QPointF(tolerance - 0.5, 0);
+         },
+         true},
+        {"just beyond the tolerance beside the puppy", "golden",
+         [&](SceneHarness& h) {
+             return leftmostPoint(petPicture(*h.scene)) - QPointF(tolerance + 1.5, 0);
+         },
+         false},
+        {"100 points beside the puppy", "golden",
+         [](SceneHarness& h) { return bodyPoint(petPicture(*h.scene)) - QPointF(100, 0); }, false},
+        {"100 points beside the kitten", "tabby",
+         [](SceneHarness& h) { return bodyPoint(petPicture(*h.scene)) - QPointF(100, 0); }, false},
+        {"on the tail tip", "beagle",
+         [](SceneHarness& h) {
+             const auto& tail = static_cast<stage::SpriteNode&>(*h.scene->rig->tail->children()[0]);
+             return topCentreOf(tail, *h.scene);
+         },
+         true},
+        {"in the gap between the legs and the bowl", "beagle",
+         [&](SceneHarness& h) {
+             const QPointF bowlAt = waterBowlBesideThePet(h);
+             const QImage pet = petPicture(*h.scene);
+             const QImage bowl = pictureOf(*h.scene, *h.scene->careBowl);
+             const int j = int(pet.height() - bowlAt.y());
+             // The pet's last opaque pixel along the bowl's row, and the bowl's first.
+             int legs = 0;
+             for (int i = 0; i < pet.width(); ++i) {
+                 legs = atLeastHalfOpaque(pet, i, j) ? i : legs;
+             }
+             int rim = legs + 1;
+             while (rim < bowl.width() && !atLeastHalfOpaque(bowl, rim, j)) {
+                 ++rim;
+             }
+             EXPECT_GT(rim - legs, 2 * tolerance + 1) << "no clear gap to test";
+             return pixelCentre(pet, (legs + rim) / 2, j);
+         },
+         false},
+        {"on the bowl", "beagle", waterBowlBesideThePet, false},
+        {"on the ball", "golden",
+         [](SceneHarness& h) {
+             h.scene->beginBallPlay();
+             return h.scene->ballNode->position();
+         },
+         true},
+        {"on the bed", "golden",
+         [&](SceneHarness& h) {
+             h.scene->sleep("nest");
+             h.run(1);
+             const QImage pet = petPicture(*h.scene);
+             const QImage bed = pictureOf(*h.scene, *h.scene->bedNode);
+             // The bed's first opaque pixel, along its middle row, clear of the pet.
+             const int j = int(bed.height() - paintedBounds(bed).center().y());
+             for (int i = 0; i < bed.width(); ++i) {
+                 const QPointF p = pixelCentre(bed, i, j);
+                 if (atLeastHalfOpaque(bed, i, j) && distanceToOpaque(pet, p) > tolerance + 1) {
+                     return p;
+                 }
+             }
+             ADD_FAILURE() << "the bed is all under the pet";
+             return QPointF();
+         },
+         false},
+        {"on the nap label", "golden",
+         [&](SceneHarness& h) {
+             h.scene->sleep("nest");
+             h.run(1);
+             const QPointF p = h.scene->sleepLabel->frame().center();
+             EXPECT_GT(distanceToOpaque(petPicture(*h.scene), p), tolerance + 1);
+             return p;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SceneHarness h(c.breed);
+        h.run(0.05);
+        const QPointF p = c.point(h);
+        EXPECT_EQ(h.scene->petHit(p) || h.scene->ballHit(p), c.hit)
+            << c.what << " at " << p.x() << ", " << p.y();
+    }
 }
 
 TEST(PetRig, HitTestOfTheClipRigs) {

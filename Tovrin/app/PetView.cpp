@@ -171,7 +171,15 @@ void PetView::countClick(const QMouseEvent& event) {
 }
 
 void PetView::mousePressEvent(QMouseEvent* event) {
-    if (passesClicksThrough()) {
+    // On the desktop only the pet and its toy take clicks, by the same test
+    // that lets clicks through the panel: a press that lands beside the pet
+    // before the panel lets clicks through again is not a gesture.
+    const bool taken =
+        !passesClicksThrough() && (preview_ || isInteractive(event->globalPosition()));
+    if (event->button() == Qt::LeftButton) {
+        pressTaken_ = taken;
+    }
+    if (!taken) {
         event->ignore();
         return;
     }
@@ -206,7 +214,7 @@ void PetView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PetView::mouseMoveEvent(QMouseEvent* event) {
-    if (passesClicksThrough()) {
+    if (!pressTaken_) {
         event->ignore();
         return;
     }
@@ -231,7 +239,7 @@ void PetView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PetView::mouseReleaseEvent(QMouseEvent* event) {
-    if (passesClicksThrough()) {
+    if (!pressTaken_) {
         event->ignore();
         return;
     }

@@ -123,6 +123,8 @@ private:
     std::optional<QPoint> windowStart_;
     bool moved_ = false;
     bool aiming_ = false;
+    // Whether the last press began a gesture; its moves and release belong to it.
+    bool pressTaken_ = false;
 
     // Click counting: the last press of the series, when and where.
     int clickCount_ = 0;

@@ -302,6 +302,33 @@ TEST_F(PetViewTest, ARightClickOpensTheDelegatesMenuAtThePointer) {
     EXPECT_TRUE(dragStates.empty()) << "a right click is no gesture";
 }
 
+// A press that reaches the desktop panel beside the pet (the pointer moved
+// on before the panel let clicks through again) is no gesture: no petting,
+// no drag, no menu.
+TEST_F(PetViewTest, PressesBesideThePetAreNoGestures) {
+    RecordingDelegate delegate;
+    AppDelegate::setShared(&delegate);
+    const QPoint windowBefore = view->pos();
+    const QPointF beside(2, 2);
+    ASSERT_FALSE(view->isInteractive(view->mapToGlobal(beside)));
+    press(beside);
+    dragTo(view->mapToGlobal(beside) + QPointF(40, 30));
+    release(beside);
+    click(beside);
+    press(beside, Qt::RightButton);
+    wait(2 * doubleClickSeconds());
+    AppDelegate::setShared(nullptr);
+    EXPECT_EQ(affection, 0);
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(view->pos(), windowBefore);
+    EXPECT_TRUE(dragStates.empty());
+    EXPECT_TRUE(delegate.menus.empty());
+
+    click(petPoint());
+    wait(2 * doubleClickSeconds());
+    EXPECT_EQ(affection, 1) << "the pet still takes its clicks";
+}
+
 TEST_F(PetViewTest, AccessibleAsAButtonThatPets) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view.get());
     ASSERT_TRUE(accessible);

@@ -106,7 +106,12 @@ QFont LabelNode::fontForName(const QString& fontName, qreal pixelSize) {
 }
 
 QFont LabelNode::resolvedFont() const {
-    return fontForName(m_fontName, m_fontSize);
+    if (!m_resolved || m_resolvedName != m_fontName || m_resolvedSize != m_fontSize) {
+        m_resolved = fontForName(m_fontName, m_fontSize);
+        m_resolvedName = m_fontName;
+        m_resolvedSize = m_fontSize;
+    }
+    return *m_resolved;
 }
 
 QPointF LabelNode::baselineOrigin() const {

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <optional>
+
 namespace stage {
 
 class LabelNode;
@@ -43,6 +45,8 @@ public:
     void setVerticalAlignmentMode(VerticalAlignment mode) { m_vAlign = mode; }
 
     // The font actually used (after the fallback), at the label's size.
+    // Looked up once for a name and size: a label is measured and drawn
+    // every frame, and the lookup walks every installed family.
     QFont resolvedFont() const;
     // Where the baseline's left end lies in node coordinates (y up).
     QPointF baselineOrigin() const;
@@ -59,6 +63,10 @@ private:
     QColor m_fontColor{Qt::white};
     HorizontalAlignment m_hAlign = HorizontalAlignment::Center;
     VerticalAlignment m_vAlign = VerticalAlignment::Baseline;
+    // The last resolved font and the name and size it was resolved for.
+    mutable std::optional<QFont> m_resolved;
+    mutable QString m_resolvedName;
+    mutable qreal m_resolvedSize = 0;
 };
 
 } // namespace stage

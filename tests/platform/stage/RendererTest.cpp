@@ -256,6 +256,12 @@ TEST(RendererLabel, CentredOnItsBaseline) {
     EXPECT_NEAR(maxRow + 1, 60, 1.0);
     EXPECT_GT(60 - minRow, 10);
     EXPECT_EQ(label->resolvedFont().weight(), QFont::DemiBold);
+    // The font is kept once looked up, but a new name or size is looked up again.
+    label->setFontSize(30);
+    EXPECT_EQ(label->resolvedFont().pixelSize(), 30);
+    label->setFontName(QStringLiteral("AvenirNext-Italic"));
+    EXPECT_EQ(label->resolvedFont().weight(), QFont::Normal);
+    EXPECT_TRUE(label->resolvedFont().italic());
 }
 
 TEST(RendererOutput, CropRectangleAndPixelRatio) {

@@ -213,12 +213,11 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                    }),
               Ease::Out);
         t.key(126, watch).key(150, watch).key(164, sit);
+        // The yarn rolls in from inside the picture, is batted about, and the last bat sends
+        // it rolling back behind the kitten, where it stays hidden.
         auto ball = [](int f) -> QPointF {
-            if (f < 6) {
-                return {420, 26};
-            }
             if (f < 40) {
-                return {lerp(420, 118, smooth((f - 6) / 34.0)), 26};
+                return {lerp(170, 118, smooth((f - 2) / 38.0)), 26};
             }
             double x = 118;
             auto hit = [&](int at, double dx) {
@@ -229,8 +228,11 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             hit(44, 30);
             hit(68, -40);
             hit(90, 30);
-            hit(112, 400);
-            return {x, 26 + (f >= 44 && f < 54 ? 18 * std::sin((f - 44) / 10.0 * kPi) : 0.0)};
+            // Rolling back, the ball moves away from the viewer: a little higher up.
+            const double away = f >= 112 ? smooth((f - 112) / 24.0) : 0.0;
+            x += -150 * away;
+            return {x, 26 + 14 * away +
+                           (f >= 44 && f < 54 ? 18 * std::sin((f - 44) / 10.0 * kPi) : 0.0)};
         };
         makeAction(
             A[1],
@@ -240,11 +242,17 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                 return p;
             },
             [ball](QPainter& p, int f, const Puppet&, const Pose&, bool front) {
-                if (!front || f >= 170) {
+                const bool behind = f >= 112;
+                if (front == behind || f < 2 || f >= 150) {
                     return;
                 }
                 QPointF c = ball(f);
-                PropPainter::yarn(p, c, 24, -c.x() * 2.4, c + QPointF(50, -22));
+                // The loose end winds up as the ball rolls away behind the kitten.
+                const double loose = 1 - ramp(f, 112, 122);
+                p.save();
+                p.setOpacity(ramp(f, 2, 8));
+                PropPainter::yarn(p, c, 24, -c.x() * 2.4, c + QPointF(50, -22) * loose);
+                p.restore();
             });
     }
 
@@ -252,7 +260,7 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
     {
         PoseTrack t;
         Pose pounce = with(crouch(), [](Pose& p) {
-            p.x = 70;
+            p.x = 34;
             p.y = 46;
             p.bodyAng = 50;
             p.fLx = 60;
@@ -263,9 +271,10 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             p.hRy = 10;
             p.mouthOpen = 0.6;
         });
-        Pose land = with(crouch(), [](Pose& p) { p.x = 90; });
+        // Pounce and roll stay clear of the picture's right edge, whiskers included.
+        Pose land = with(crouch(), [](Pose& p) { p.x = 44; });
         Pose back = with(KittenClips::seated(), [](Pose& p) {
-            p.x = 60;
+            p.x = 30;
             p.hipY = 76;
             p.bodyAng = -6;
             p.fLx = -10;
@@ -328,10 +337,14 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                 if (!front || f < 4 || f >= 110) {
                     return;
                 }
-                double y = f < 18 ? lerp(420, 14, std::pow((f - 4) / 14.0, 2)) : 14;
+                // The treat appears inside the picture and drops in front of the paws.
+                double y = f < 18 ? lerp(360, 14, std::pow((f - 4) / 14.0, 2)) : 14;
                 double size = 56 * (1 - clamp01((f - 56) / 52.0));
                 if (size > 2) {
+                    p.save();
+                    p.setOpacity(ramp(f, 4, 7));
                     PropPainter::fishTreat(p, QPointF(78, y), size, 0);
+                    p.restore();
                 }
             });
     }
@@ -351,11 +364,13 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                 p.mouthOpen = 0.4;
             });
         };
-        t.key(0, sit).key(18, chase(1, 0));
+        // Round and round on the spot: the middle of the body circles close to the root.
+        const double centre = 0.7 * Puppet::bodyCentre(chase(1, 0));
+        t.key(0, sit).key(18, chase(1, -centre));
         double face = 1;
         for (int k = 0; k < 6; ++k) {
             face = -face;
-            t.key(30 + k * 20, chase(face, face * 30), Ease::Linear);
+            t.key(30 + k * 20, chase(face, -face * centre), Ease::Linear);
         }
         t.key(150, with(sit, [](Pose& p) {
                   p.eyeOpen = 0.6;
@@ -366,6 +381,8 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
             double w = window(f, 18, 24, 140, 150);
             p.tailAng += 24 * wave(f, 10) * w;
             p.y += 8 * std::abs(wave(f, 10)) * w;
+            // Every other half turn passes behind the kitten, so it spins one way.
+            p.away = (f > 30 && f < 130 && (f - 30) / 20 % 2 == 0) ? 1 : 0;
             return p;
         });
     }
@@ -461,8 +478,12 @@ std::vector<ClipScript> KittenClips::scripts(double scale) {
                 }
                 double rub = wave(f, 10) * window(f, 36, 44, 146, 152);
                 QPointF tip = pup.mouthPoint(pose) + QPointF(16 + 6 * rub, -30 + 4 * rub);
-                tip += QPointF(0.6, -0.8) * ((1 - in) * 330);
+                // The hand fades in a little away from the chin and reaches in.
+                tip += QPointF(0.6, -0.8) * ((1 - in) * 70);
+                p.save();
+                p.setOpacity(ramp(in, 0, 0.5));
                 PropPainter::hand(p, tip, -143, 92, 0.5 + 0.3 * rub);
+                p.restore();
             });
     }
 

@@ -9,7 +9,7 @@ struct Pose {
 #define TOVRIN_POSE_FIELDS(X)                                                                      \
     X(x, 0)      /* root offset along the ground */                                                \
     X(y, 0)      /* root lift above the ground */                                                  \
-    X(facing, 1) /* 1 faces right, -1 faces left; in between squashes through a turn */            \
+    X(facing, 1) /* 1 faces right, -1 faces left; in between turns through the front view */       \
     X(hipX, 0)                                                                                     \
     X(hipY, 74)   /* hip joint relative to the root */                                             \
     X(bodyAng, 4) /* hip->chest direction, from vertical towards the facing side */                \
@@ -42,7 +42,8 @@ struct Pose {
     X(squash, 1)  /* vertical scale about the root */                                              \
     X(roll, 0)    /* whole-body rotation about the body centre */                                  \
     X(lieDown, 0) /* 0 seated haunches, 1 haunches folded flat */                                  \
-    X(breath, 0)  /* chest swell, -1..1 */
+    X(breath, 0)  /* chest swell, -1..1 */                                                         \
+    X(away, 0)    /* 1: a turn shows the pet's back instead of its front */
 
 #define TOVRIN_POSE_DECLARE(name, value) double name = value;
     TOVRIN_POSE_FIELDS(TOVRIN_POSE_DECLARE)

@@ -222,12 +222,29 @@ void PropPainter::hand(QPainter& p, QPointF tip, double angle, double size, doub
     p.translate(tip);
     p.rotate(angle);
     double s = size / 100;
-    // The hand points along -y (fingers at the origin), the arm goes off along +y.
+    // The hand points along -y (fingers at the origin), the arm goes off along +y: a
+    // sleeve with a cuff at the wrist that fades out, so the hand needs no frame edge to
+    // come from.
     QColor skin(246, 204, 170);
     QColor sleeve(120, 150, 220);
+    const double fadeFrom = 80 * s;
+    const double fadeTo = 124 * s;
+    auto fading = [&](const QColor& c) {
+        QLinearGradient fade(0, fadeFrom, 0, fadeTo);
+        QColor clear = c;
+        clear.setAlpha(0);
+        fade.setColorAt(0, c);
+        fade.setColorAt(1, clear);
+        return QBrush(fade);
+    };
     QPainterPath arm;
-    arm.addRoundedRect(QRectF(-26 * s, 50 * s, 52 * s, 700 * s), 22 * s, 22 * s);
-    shaded(p, arm, sleeve, 2.6);
+    arm.addRoundedRect(QRectF(-26 * s, 50 * s, 52 * s, fadeTo), 22 * s, 22 * s);
+    p.setBrush(fading(sleeve));
+    p.setPen(QPen(fading(sleeve.darker(240)), 2.6));
+    p.drawPath(arm);
+    QPainterPath cuff;
+    cuff.addRoundedRect(QRectF(-28 * s, 52 * s, 56 * s, 18 * s), 8 * s, 8 * s);
+    shaded(p, cuff, sleeve.lighter(125), 2.4);
     QPainterPath palm;
     palm.addRoundedRect(QRectF(-30 * s, 0, 60 * s, 62 * s), 26 * s, 26 * s);
     for (int i = 0; i < 4; ++i) {

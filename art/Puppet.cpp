@@ -39,6 +39,18 @@ QPainterPath strokeOf(const QPainterPath& line, double width) {
     return s.createStroke(line);
 }
 
+// How deep a pose is into a turn: 0 side on (facing +-1), 1 halfway round (facing 0).
+double turnDepth(const Pose& pose) {
+    const double a = std::clamp(std::abs(pose.facing), 0.0, 1.0);
+    return 1 - a * a * (3 - 2 * a);
+}
+
+// How much of the pet's back shows: a turn with `away` set passes behind the pet.
+double backView(const Pose& pose) {
+    const double t = std::clamp((pose.away * turnDepth(pose) - 0.3) / 0.4, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
 } // namespace
 
 Puppet::Puppet(PetStyle style) : style_(std::move(style)) {}
@@ -144,6 +156,39 @@ void Puppet::fill(QPainter& p, const QPainterPath& path, const QColor& c, double
     p.drawPath(path);
 }
 
+double Puppet::bodyCentre(const Pose& pose) {
+    const double hip = pose.hipX;
+    const double chest = hip + std::sin(rad(pose.bodyAng)) * pose.bodyLen;
+    const double head = chest + std::sin(rad(pose.neckAng)) * pose.neckLen;
+    return (hip + chest + head) / 3;
+}
+
+Pose Puppet::shown(const Pose& pose) {
+    const double w = turnDepth(pose);
+    if (w <= 0) {
+        return pose;
+    }
+    // Turning, the pet comes round through the view end on: body upright and short,
+    // head straight, paws either side of the middle.
+    Pose q = pose;
+    auto toward = [w](double& v, double target) { v += (target - v) * w; };
+    const double front = std::max(28.0, std::abs(pose.fRx - pose.fLx) / 2);
+    const double hind = std::max(52.0, std::abs(pose.hRx - pose.hLx) / 2);
+    toward(q.side, 0);
+    toward(q.headTurn, 0);
+    toward(q.lookX, 0);
+    toward(q.hipX, 0);
+    toward(q.bodyAng, 0);
+    toward(q.bodyLen, std::min(q.bodyLen, 16.0));
+    toward(q.neckAng, 0);
+    toward(q.fLx, -front);
+    toward(q.fRx, front);
+    toward(q.hLx, -hind);
+    toward(q.hRx, hind);
+    toward(q.roll, 0);
+    return q;
+}
+
 Puppet::Joints Puppet::joints(const Pose& pose) const {
     Joints j;
     j.bodyAng = pose.bodyAng;
@@ -156,12 +201,8 @@ Puppet::Joints Puppet::joints(const Pose& pose) const {
 QTransform Puppet::rootTransform(const Pose& pose, const Joints& j) const {
     QTransform t;
     t.translate(pose.x, pose.y);
-    // A turn flips the pet quickly: it only narrows near the middle of the turn.
-    double f = std::clamp(pose.facing * 4, -1.0, 1.0);
-    if (std::abs(f) < 0.15) {
-        f = f < 0 ? -0.15 : 0.15;
-    }
-    t.scale(f, pose.squash);
+    // Halfway through a turn the pet faces the viewer, where the mirror does not show.
+    t.scale(pose.facing < 0 ? -1 : 1, pose.squash);
     QPointF bc = (j.hip + j.chest) / 2;
     t.translate(bc.x(), bc.y());
     t.rotate(-pose.roll);
@@ -177,56 +218,68 @@ QTransform Puppet::headTransform(const Pose& pose, const Joints& j) const {
     return t;
 }
 
-QPointF Puppet::headCentre(const Pose& pose) const {
+QPointF Puppet::headCentre(const Pose& posed) const {
+    const Pose pose = shown(posed);
     Joints j = joints(pose);
     return rootTransform(pose, j).map(j.head);
 }
 
-QPointF Puppet::mouthPoint(const Pose& pose) const {
+QPointF Puppet::mouthPoint(const Pose& posed) const {
+    const Pose pose = shown(posed);
     Joints j = joints(pose);
     double t = pose.headTurn * 16;
     QPointF local(t + 2, style_.cat ? -30 : -40);
     return (headTransform(pose, j) * rootTransform(pose, j)).map(local);
 }
 
-QPointF Puppet::eyeCentre(const Pose& pose, bool plus) const {
+QPointF Puppet::eyeCentre(const Pose& posed, bool plus) const {
+    const Pose pose = shown(posed);
     Joints j = joints(pose);
     const double t = pose.headTurn * 16;
     QPointF local(t + (plus ? 1 : -1) * style_.eyeSpread, style_.eyeHeight);
     return (headTransform(pose, j) * rootTransform(pose, j)).map(local);
 }
 
-QPointF Puppet::frontPaw(const Pose& pose, bool right) const {
+QPointF Puppet::frontPaw(const Pose& posed, bool right) const {
+    const Pose pose = shown(posed);
     Joints j = joints(pose);
     QPointF paw = right ? QPointF(pose.fRx, pose.fRy + 14) : QPointF(pose.fLx, pose.fLy + 14);
     return rootTransform(pose, j).map(paw);
 }
 
-void Puppet::draw(QPainter& p, const Pose& pose, bool withTail) const {
+void Puppet::draw(QPainter& p, const Pose& posed, bool withTail) const {
+    const Pose pose = shown(posed);
     Joints j = joints(pose);
     const QTransform base = p.transform();
     p.setTransform(rootTransform(pose, j) * base);
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    // Lying down, a tail swept forward curls round in front of the body.
-    const bool tailInFront = pose.lieDown > 0.5 && pose.tailAng < 0;
+    // Lying down, a tail swept forward curls round in front of the body; seen from
+    // behind, the tail and the hind legs are in front and the front legs behind.
+    const bool back = backView(pose) > 0.5;
+    const bool tailInFront = (pose.lieDown > 0.5 && pose.tailAng < 0) || back;
     if (withTail && !tailInFront) {
         drawTail(p, pose, j);
     }
     // The far hind leg is behind the body in the three-quarter view.
     drawHindLeg(p, pose, j, -1);
-    if (pose.side > 0.5) {
+    if (pose.side > 0.5 || back) {
         drawFrontLeg(p, pose, j, -1);
+    }
+    if (back) {
+        drawFrontLeg(p, pose, j, 1);
     }
     drawBody(p, pose, j);
     drawHindLeg(p, pose, j, 1);
     if (withTail && tailInFront) {
         drawTail(p, pose, j);
     }
-    if (pose.side <= 0.5) {
+    if (pose.side <= 0.5 && !back) {
         drawFrontLeg(p, pose, j, -1);
     }
-    drawFrontLeg(p, pose, j, 1);
+    if (!back) {
+        drawFrontLeg(p, pose, j, 1);
+    }
 
     const QTransform root = p.transform();
     p.setTransform(headTransform(pose, j) * root);
@@ -248,15 +301,19 @@ void Puppet::drawCollar(QPainter& p, const Pose& pose) const {
     inner.addEllipse(QPointF(t * 0.3, -38), 43, 15);
     fill(p, band.subtracted(inner), style_.collar, 2.4);
     // The tag hangs from the front of the band.
-    const QPointF tag(t * 0.6, -70);
-    fill(p, ellipse(tag, 9, 10), QColor(246, 198, 72), 2.0);
+    if (backView(pose) < 0.5) {
+        const QPointF tag(t * 0.6, -70);
+        fill(p, ellipse(tag, 9, 10), QColor(246, 198, 72), 2.0);
+    }
 }
 
 void Puppet::drawTail(QPainter& p, const Pose& pose, const Joints& j) const {
     const bool cat = style_.cat;
-    QPointF b = j.hip + QPointF(-0.55 * pose.hipR, -0.5 * pose.hipR);
+    // Turning end on, the tail comes round to the middle of the back and stands up.
+    const double side = 1 - turnDepth(pose);
+    QPointF b = j.hip + QPointF(-0.55 * pose.hipR * side, -0.5 * pose.hipR);
     double len = cat ? 118 : 92;
-    double a = -pose.tailAng; // leaning away to the back side
+    double a = -pose.tailAng * side; // leaning away to the back side
     QPointF d0 = dir(a);
     QPointF ctrl = b + d0 * (len * 0.6);
     QPointF tip = ctrl + dir(a + 70 * pose.tailCurl) * (len * 0.55);
@@ -313,7 +370,7 @@ void Puppet::drawBody(QPainter& p, const Pose& pose, const Joints& j) const {
             }
         }
     }
-    if (style_.creamChest) {
+    if (style_.creamChest && backView(pose) < 0.5) {
         QPointF front = dir(j.bodyAng + 90) * (pose.side * 0.45 * pose.chestR);
         QPointF c1 = j.chest + front + dir(j.bodyAng) * (-0.15 * pose.chestR);
         QPointF c2 = j.chest + front + dir(j.bodyAng) * (-0.9 * pose.chestR);
@@ -528,7 +585,29 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
             p.drawPath(s2);
         }
     }
+    p.restore();
+
+    // Seen from behind the face fades out as the head comes round.
+    const double face = 1 - backView(pose);
+    if (face <= 0) {
+        return;
+    }
+    if (face >= 1) {
+        drawFace(p, pose, head);
+        return;
+    }
+    p.save();
+    p.setOpacity(p.opacity() * face);
+    drawFace(p, pose, head);
+    p.restore();
+}
+
+void Puppet::drawFace(QPainter& p, const Pose& pose, const QPainterPath& head) const {
+    const bool cat = style_.cat;
+    const double t = pose.headTurn * 16;
     // Cheek blush.
+    p.save();
+    p.setClipPath(head);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 130, 130, 60));
     p.drawEllipse(QPointF(t - 48, -18), 12, 8);

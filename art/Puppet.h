@@ -29,6 +29,13 @@ public:
 
     const PetStyle& style() const { return style_; }
 
+    // The middle of the body (hip, chest and head) along the ground from the root, in
+    // the direction the pet faces. A turn that keeps it in place does not jump sideways.
+    static double bodyCentre(const Pose& pose);
+    // The pose as drawn: halfway through a turn (facing near 0) the pet faces the viewer,
+    // or shows its back when `away` is set.
+    static Pose shown(const Pose& pose);
+
     // A convex blob around a set of circles: the puppet's basic soft shape.
     struct Circle {
         QPointF c;
@@ -55,6 +62,7 @@ private:
     void drawHindLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const;
     void drawFrontLeg(QPainter& p, const Pose& pose, const Joints& j, int side) const;
     void drawHead(QPainter& p, const Pose& pose) const;
+    void drawFace(QPainter& p, const Pose& pose, const QPainterPath& head) const;
     void drawEars(QPainter& p, const Pose& pose, bool behind) const;
     void drawEye(QPainter& p, const Pose& pose, QPointF c, double size) const;
     void drawCollar(QPainter& p, const Pose& pose) const;

@@ -38,14 +38,16 @@ void trot(Pose& p, double f, double amount, double period = 10) {
     p.neckAng += amount * 18;
 }
 
+// Gathered low for a jump: squashed down rather than tipped forward, so the haunches
+// stay on the ground line.
 Pose crouch() {
     return with(PuppyClips::seated(), [](Pose& p) {
-        p.hipY = 60;
-        p.bodyAng = 16;
+        p.hipY = 72;
+        p.bodyAng = 14;
         p.neckAng = 22;
         p.fLx = -40;
         p.fRx = 44;
-        p.squash = 0.95;
+        p.squash = 0.9;
         p.earL = 8;
         p.earR = 8;
     });
@@ -101,16 +103,26 @@ Pose sniffing() {
     });
 }
 
-// Seated, leaning down with the head in the bowl beside the paws (drinking, eating).
+// Seated, leaning down with the head in the bowl beside the paws (drinking, eating); the
+// neck reaches down rather than the body tipping, so the haunches stay on the ground.
 Pose headInBowl() {
     return with(PuppyClips::seated(), [](Pose& p) {
-        p.hipY = 66;
-        p.bodyAng = 30;
-        p.neckAng = 118;
-        p.neckLen = 62;
+        p.hipY = 72;
+        p.bodyAng = 24;
+        p.neckAng = 124;
+        p.neckLen = 72;
         p.headTilt = 34;
         p.headTurn = 0.5;
         p.fRx = 40;
+    });
+}
+
+// The same pose turned round where it stands: the middle of the body stays put, so the
+// turn does not throw the pet sideways.
+Pose turnedRound(const Pose& p) {
+    return with(p, [](Pose& q) {
+        q.x += 2 * q.facing * Puppet::bodyCentre(q);
+        q.facing = -q.facing;
     });
 }
 
@@ -245,13 +257,27 @@ std::vector<ClipScript> PuppyClips::scripts() {
             p.earL = 16;
             p.earR = 16;
         });
+        // The studio's card and the reference exports show only the idle frame's 760 x 360
+        // rectangle, whose top lies 338 pixels above the ground line: the puppy tucks up in
+        // the air and hops no higher than keeps its ears and crown below that.
+        const double roof = 338 - 2 - 94; // for the head centre: 2 clear, 94 up to the crown
+        const Puppet golden(PetStyle::golden());
+        auto hop = [&](double height, double turn) {
+            Pose p = with(jump(0), [turn](Pose& q) {
+                q.hipY = 74;
+                q.squash = 0.94;
+                q.headTurn = turn;
+            });
+            p.y = std::min(height, roof - golden.headCentre(p).y());
+            return p;
+        };
         t.key(5, sit).key(16, happy).key(24, with(crouch(), [](Pose& p) { p.happyEyes = 1; }));
-        t.key(34, jump(64), Ease::Out).key(46, crouch(), Ease::In);
-        t.key(58, jump(78), Ease::Out).key(64, with(jump(84), [](Pose& p) { p.headTurn = -0.7; }));
+        t.key(34, hop(34, 0.35), Ease::Out).key(46, crouch(), Ease::In);
+        t.key(58, hop(40, 0.35), Ease::Out).key(64, hop(42, -0.7));
         t.key(72, with(crouch(), [](Pose& p) { p.headTurn = -0.7; }), Ease::In);
-        t.key(84, with(jump(70), [](Pose& p) { p.headTurn = 0.9; }), Ease::Out);
-        t.key(92, with(jump(74), [](Pose& p) { p.headTurn = 0.6; }));
-        t.key(100, crouch(), Ease::In).key(114, jump(72), Ease::Out);
+        t.key(84, hop(38, 0.9), Ease::Out);
+        t.key(92, hop(40, 0.6));
+        t.key(100, crouch(), Ease::In).key(114, hop(38, 0.35), Ease::Out);
         t.key(128, crouch(), Ease::In).key(142, happy).key(160, sit);
         out.push_back(withScript(onCanvas("PuppyVideo/excited.mov", 192, 14, 12, 512), [t](int f) {
             Pose p = t.at(f);
@@ -288,6 +314,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 if (!front) {
                     return;
                 }
+                // The hand fades in a little above the head and lowers onto it.
                 double in = window(f, 12, 40, 144, 170);
                 if (in <= 0) {
                     return;
@@ -295,8 +322,11 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 QPointF head = pup.headCentre(pose);
                 double stroke = wave(f - 40, 30) * window(f, 36, 46, 140, 150);
                 QPointF tip = head + QPointF(16 + 24 * stroke, 60);
-                tip += QPointF(0.5, 0.87) * ((1 - in) * 360);
+                tip += QPointF(0.95, 0.3) * ((1 - in) * 60);
+                p.save();
+                p.setOpacity(ramp(in, 0, 0.5));
                 PropPainter::hand(p, tip, -30 + 8 * stroke, 110, 0.2);
+                p.restore();
             }));
     }
 
@@ -360,7 +390,8 @@ std::vector<ClipScript> PuppyClips::scripts() {
             .key(58, with(sit, [](Pose& p) { p.mouthOpen = 0.1; }), Ease::In);
         t.key(70, chew).key(126, chew).key(142, with(sit, [](Pose& p) { p.tongue = 1; }));
         t.key(158, sit);
-        auto fall = [](int f) { return QPointF(10, 470 - 0.5 * 0.55 * std::pow(f - 10, 2)); };
+        // The biscuit appears inside the picture and drops into the mouth.
+        auto fall = [](int f) { return QPointF(10, 380 - 0.5 * 0.22 * std::pow(f - 10, 2)); };
         out.push_back(withScript(
             onCanvas("PuppyVideo/treat.mov", 192, 14, 12, 512),
             [t](int f) {
@@ -386,7 +417,10 @@ std::vector<ClipScript> PuppyClips::scripts() {
                         return;
                     }
                 }
+                p.save();
+                p.setOpacity(ramp(f, 10, 14));
                 PropPainter::treatBone(p, c, size, f < 48 ? f * 9.0 : 0);
+                p.restore();
             }));
     }
 
@@ -423,7 +457,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
         const char* clip = alt ? "fetch-alternate" : "fetching";
         const int first = int(clipTransition(QString::fromLatin1(clip)).first);
         const int last = int(clipTransition(QString::fromLatin1(clip)).last);
-        const double reach = 150;
+        const double reach = 120;
         PoseTrack t;
         Pose sit = seated();
         Pose look = with(sit, [dir](Pose& p) {
@@ -447,36 +481,61 @@ std::vector<ClipScript> PuppyClips::scripts() {
         });
         t.key(first, sit).key(first + 14, look).key(first + 22, run(0, 1));
         t.key(first + 56, run(reach, 1), Ease::Linear).key(first + 66, pick);
-        t.key(first + 74, run(reach, 1)).key(first + 78, run(reach, -1));
-        t.key(first + 124, run(0, -1), Ease::Linear);
-        t.key(first + 128, with(run(0, -1), [](Pose& p) { p.facing = 1; }));
+        // Back home facing the other way, standing where the last turn leaves it seated.
+        const Pose home =
+            with(run(0, -1), [dir](Pose& p) { p.x = 2 * dir * Puppet::bodyCentre(p); });
+        t.key(first + 72, run(reach, 1)).key(first + 80, turnedRound(run(reach, 1)));
+        t.key(first + 122, home, Ease::Linear);
+        t.key(first + 130, turnedRound(home));
         t.key(first + 142, with(sit, [](Pose& p) { p.mouthOpen = 0.5; }));
         t.key(first + 156, look);
-        auto ballAt = [=](int f, const Puppet& pup, const Pose& pose, bool& inMouth) -> QPointF {
-            inMouth = false;
-            int f0 = first + 4;
-            if (f < f0) {
-                return QPointF(-999, -999);
+        // The ball's one path: thrown in from the far side, it flies behind the puppy, lands
+        // ahead of it and rolls to a stop under its nose; carried home in the mouth, it is
+        // dropped beside the paws and rolls away behind the puppy, where it stays hidden.
+        struct Ball {
+            QPointF at;
+            bool shown = false;
+            bool behind = false;
+            double opacity = 1;
+            double r = 16;
+        };
+        const QPointF rest(Puppet(PetStyle::golden()).mouthPoint(pick).x(), 16);
+        const double thrownFrom = -300 * dir;
+        const double landing = rest.x() - 40 * dir;
+        const int throwAt = first + 4, landAt = first + 28, pickAt = first + 62,
+                  heldAt = first + 68, dropAt = first + 144, downAt = first + 152,
+                  goneAt = first + 168;
+        auto onGround = [=](int f) {
+            const double g = f - landAt;
+            const double hop = g < 8 ? 24 * std::sin(kPi * g / 8) : 0.0;
+            return QPointF(landing + (rest.x() - landing) * (1 - std::exp(-g / 5.0)), 16 + hop);
+        };
+        auto ballAt = [=](int f, const Puppet& pup, const Pose& pose) {
+            Ball b;
+            const QPointF mouth = pup.mouthPoint(pose) + QPointF(0, -6);
+            b.shown = f >= throwAt && f < goneAt;
+            if (f < landAt) {
+                const double u = double(f - throwAt) / (landAt - throwAt);
+                b.at = QPointF(lerp(thrownFrom, landing, u), 16 + 264 * (1 - u * u));
+                b.behind = true;
+                b.opacity = ramp(f, throwAt, throwAt + 4);
+            } else if (f < pickAt) {
+                b.at = onGround(f);
+            } else if (f < heldAt) {
+                const double u = smooth(double(f - pickAt) / (heldAt - pickAt));
+                b.at = onGround(pickAt) * (1 - u) + mouth * u;
+            } else if (f < dropAt) {
+                b.at = mouth;
+            } else if (f < downAt) {
+                const double u = double(f - dropAt) / (downAt - dropAt);
+                b.at = QPointF(lerp(mouth.x(), 130 * dir, u), lerp(mouth.y(), 16, u * u));
+            } else {
+                const double u = smooth(double(f - downAt) / (goneAt - downAt));
+                b.at = QPointF(lerp(130, 44, u) * dir, lerp(16, 28, u));
+                b.r = 16 - 2 * u;
+                b.behind = true;
             }
-            if (f < first + 40) {
-                double u = (f - f0) / double(first + 40 - f0);
-                double x = lerp(-420, reach + 70, u) * dir;
-                double bounceH = 300 * (1 - u);
-                double y = 16 + bounceH * std::abs(std::sin(u * kPi * 2.2));
-                return QPointF(x, y);
-            }
-            if (f < first + 68) {
-                return QPointF((reach + 70 - (f - first - 40) * 0.4) * dir, 16);
-            }
-            if (f < first + 142) {
-                inMouth = true;
-                return pup.mouthPoint(pose) + QPointF(0, -6);
-            }
-            double u = (f - first - 142) / 20.0;
-            double x = lerp(60, 470, u * u) * dir;
-            double y =
-                f < first + 148 ? lerp(pup.mouthPoint(pose).y(), 16, (f - first - 142) / 6.0) : 16;
-            return QPointF(x, y);
+            return b;
         };
         ClipScript c = onCanvas(alt ? "PuppyVideo/fetch-alternate.mov" : "PuppyVideo/fetch.mov",
                                 192, 14, 12, 512);
@@ -485,20 +544,20 @@ std::vector<ClipScript> PuppyClips::scripts() {
             [=](int f) {
                 Pose p = t.at(f);
                 bool moving =
-                    (f > first + 22 && f < first + 56) || (f > first + 78 && f < first + 124);
+                    (f > first + 22 && f < first + 56) || (f > first + 80 && f < first + 122);
                 trot(p, f, moving ? 1 : 0);
                 p.tailAng += 20 * wave(f, 8) * window(f, first, first + 10, last - 40, last - 24);
                 return exitToIdle(p, f, clip);
             },
             [=](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
-                bool inMouth = false;
-                QPointF b = ballAt(f, pup, pose, inMouth);
-                if (b.x() < -900) {
+                const Ball b = ballAt(f, pup, pose);
+                if (!b.shown || b.behind == front) {
                     return;
                 }
-                if (front == true) {
-                    PropPainter::ball(p, b, 16, f * 23.0 * dir, alt == 1);
-                }
+                p.save();
+                p.setOpacity(b.opacity);
+                PropPainter::ball(p, b.at, b.r, f * 23.0 * dir, alt == 1);
+                p.restore();
             }));
     }
 
@@ -585,13 +644,17 @@ std::vector<ClipScript> PuppyClips::scripts() {
 
     // Bubbles: snaps at bubbles floating past; each pops when caught.
     {
+        // Bubbles fade in inside the picture (one drifting in across its edge would be cut
+        // by it) and all are gone before the clip hands back to the idle loop: the puppy
+        // catches the others, one bursts on its own.
         struct Bubble {
             double start, x0, y0, vx, r, popAt;
+            bool caught;
         };
         static const Bubble bubbles[] = {
-            {4, -380, 250, 3.2, 32, 40},   {14, -400, 330, 3.0, 26, 74},
-            {30, 390, 280, -3.1, 34, 104}, {52, -390, 210, 3.4, 28, 134},
-            {70, 400, 360, -2.6, 24, -1},  {90, -380, 300, 3.5, 36, 160},
+            {4, -320, 250, 3.0, 32, 40, true},    {14, -320, 320, 2.6, 26, 74, true},
+            {30, 320, 280, -2.9, 34, 104, true},  {52, -320, 210, 3.0, 28, 134, true},
+            {70, 320, 320, -2.2, 24, 150, false}, {90, -320, 290, 3.0, 36, 160, true},
         };
         PoseTrack t;
         Pose sit = seated();
@@ -642,22 +705,25 @@ std::vector<ClipScript> PuppyClips::scripts() {
                     if (f < b.start) {
                         continue;
                     }
-                    if (b.popAt > 0 && f >= b.popAt) {
+                    if (f >= b.popAt) {
                         double pop = (f - b.popAt) / 8.0;
                         if (pop < 1) {
-                            QPointF at =
-                                f - b.popAt < 1 ? pup.mouthPoint(pose) : pup.mouthPoint(pose);
-                            PropPainter::bubble(p, at + QPointF(0, 10), b.r, pop + 0.01);
+                            QPointF at = b.caught ? pup.mouthPoint(pose) + QPointF(0, 10)
+                                                  : bubbleAt(b, int(b.popAt));
+                            PropPainter::bubble(p, at, b.r, pop + 0.01);
                         }
                         continue;
                     }
                     QPointF c = bubbleAt(b, f);
-                    if (b.popAt > 0) {
+                    if (b.caught) {
                         // Drift towards the snapping mouth just before the pop.
                         double pull = ramp(f, b.popAt - 10, b.popAt);
                         c = c * (1 - pull) + (pup.mouthPoint(pose) + QPointF(0, 10)) * pull;
                     }
+                    p.save();
+                    p.setOpacity(ramp(f, b.start, b.start + 8));
                     PropPainter::bubble(p, c, b.r, 0);
+                    p.restore();
                 }
             }));
     }
@@ -673,8 +739,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 p.hipY = 84;
             });
         };
-        t.key(4, sit).key(20, sniff(0, -1)).key(70, sniff(-190, -1), Ease::Linear);
-        t.key(74, sniff(-190, 1)).key(140, sniff(120, 1), Ease::Linear).key(144, sniff(120, -1));
+        t.key(4, sit).key(20, sniff(0, -1)).key(70, sniff(-120, -1), Ease::Linear);
+        t.key(74, turnedRound(sniff(-120, -1))).key(140, sniff(120, 1), Ease::Linear);
+        t.key(144, turnedRound(sniff(120, 1)));
         t.key(168, sniff(0, -1), Ease::Linear).key(178, sit);
         out.push_back(
             withScript(onCanvas("PuppyVideo/sniff-aligned.mov", 192, 12, 82, 360), [t](int f) {
@@ -784,24 +851,26 @@ std::vector<ClipScript> PuppyClips::scripts() {
         t.key(0, sit).key(8, sit).key(26, watch(-1, 0.6)).key(40, watch(0, 1));
         t.key(48, crouch())
             .key(58,
-                 with(jump(110),
+                 with(jump(80),
                       [](Pose& p) {
                           p.eyeOpen = 1;
                           p.happyEyes = 0;
                           p.lookY = 1;
                       }),
                  Ease::Out);
-        t.key(70, crouch(), Ease::In).key(78, run(0, 1)).key(104, run(90, 1), Ease::Linear);
+        // The chase keeps the whole puppy, ears included, inside the square picture.
+        t.key(70, crouch(), Ease::In).key(78, run(0, 1)).key(104, run(44, 1), Ease::Linear);
         t.key(112,
               with(jump(70),
                    [](Pose& p) {
-                       p.x = 96;
+                       p.x = 48;
                        p.eyeOpen = 1;
                        p.happyEyes = 0;
                    }),
               Ease::Out);
-        t.key(118, run(96, 1), Ease::In).key(122, run(96, -1)).key(150, run(-80, -1), Ease::Linear);
-        t.key(154, run(-80, 1)).key(176, run(0, 1), Ease::Linear).key(184, sit);
+        t.key(118, run(48, 1), Ease::In).key(122, turnedRound(run(48, 1)));
+        t.key(150, run(-30, -1), Ease::Linear).key(154, turnedRound(run(-30, -1)));
+        t.key(176, run(0, 1), Ease::Linear).key(184, sit);
         t.key(191, sit);
         auto fly = [](int f) {
             // A wandering path: in from the upper left, around the puppy, off to the top.

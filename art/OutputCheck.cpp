@@ -55,33 +55,41 @@ constexpr double kSeam = 0.05;  // neighbouring frames across a loop seam
 const char* kPuppyIdle = "PuppyVideo/idle.mov";
 const char* kKittenIdle = "PuppyVideo/kitten-idle.mov";
 
-int lowestOpaqueRow(const QImage& img) {
-    for (int y = img.height() - 1; y >= 0; --y) {
-        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            if (qAlpha(row[x]) > 40) {
-                return y;
-            }
-        }
-    }
-    return -1;
+constexpr int kOpaque = 40; // alpha above the faintest edge of an outline
+
+// Pet movies: every clip, and the feeding pictures (not the flow pictures).
+bool isPetMovie(const Manifest::Entry& e) {
+    return e.type == Manifest::Type::Movie || e.path.startsWith("GoldenFeedingContinuous/");
 }
 
-QRect opaqueBox(const QImage& img) {
-    int l = img.width(), r = -1, t = img.height(), b = -1;
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            if (qAlpha(row[x]) > 40) {
-                l = std::min(l, x);
-                r = std::max(r, x);
-                t = std::min(t, y);
-                b = std::max(b, y);
-            }
+// "3, 7-9, 12": frame numbers in ranges, for messages.
+QString frameList(const std::vector<int>& frames) {
+    QStringList parts;
+    for (size_t i = 0; i < frames.size();) {
+        size_t j = i;
+        while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) {
+            ++j;
         }
+        parts << (i == j ? QString::number(frames[i])
+                         : QString("%1-%2").arg(frames[i]).arg(frames[j]));
+        i = j + 1;
     }
-    return r < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+    return parts.join(", ");
 }
+
+// The balls thrown in the fetch clips, told apart from the puppy by their colour: the red
+// ball is redder than anything on the golden coat, the tennis ball greener.
+struct TrackedProp {
+    const char* file;
+    bool (*isProp)(QRgb);
+};
+const TrackedProp kTrackedProps[] = {
+    {"PuppyVideo/fetch.mov",
+     [](QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; }},
+    {"PuppyVideo/fetch-alternate.mov",
+     [](QRgb c) { return qGreen(c) > 170 && qGreen(c) > qRed(c) + 10 && qBlue(c) < 130; }},
+};
+constexpr double kPropStep = 40; // pixels a prop may move from one frame to the next
 
 QString seqPath(const QString& pattern, int i) {
     return QString::asprintf(pattern.toUtf8().constData(), i);
@@ -104,6 +112,152 @@ QPoint OutputCheck::puppyOffset(const QString& file, int h) {
     int x = idleGroup ? 12 : 14;
     int y = h > 360 ? 12 : (idleGroup ? 82 : 90);
     return QPoint(x, 524 - y - h);
+}
+
+OutputCheck::Outline OutputCheck::outline(const QImage& img) {
+    Outline o;
+    const int w = img.width();
+    const int h = img.height();
+    std::vector<char> column(size_t(std::max(w, 0)), 0);
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        const bool edgeRow = y < kRing || y >= h - kRing;
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(row[x]) <= kOpaque) {
+                continue;
+            }
+            column[size_t(x)] = 1;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+            if (edgeRow || x < kRing || x >= w - kRing) {
+                ++o.edgePixels;
+            }
+        }
+    }
+    if (right >= 0) {
+        o.box = QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+    for (int x = 0; x < w;) {
+        if (!column[size_t(x)]) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end + 1 < w && column[size_t(end + 1)]) {
+            ++end;
+        }
+        if (end - x + 1 > o.runWidth()) {
+            o.runLeft = x;
+            o.runRight = end;
+        }
+        x = end + 1;
+    }
+    return o;
+}
+
+QString OutputCheck::turnFault(const std::vector<Outline>& frames, int minWidth, int maxShift) {
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const Outline& o = frames[f];
+        if (o.runWidth() < minWidth) {
+            return QString("frame %1 shows the pet as a sliver %2 pixels wide (at least %3)")
+                .arg(f)
+                .arg(o.runWidth())
+                .arg(minWidth);
+        }
+        if (f == 0) {
+            continue;
+        }
+        // A prop joining or leaving the pet moves one end of the run, or props on both
+        // sides move both ends; only the pet itself moves the whole picture with them.
+        const Outline& before = frames[f - 1];
+        const int shifts[] = {o.runLeft - before.runLeft, o.runRight - before.runRight,
+                              o.box.left() - before.box.left(), o.box.right() - before.box.right()};
+        const int least = *std::min_element(std::begin(shifts), std::end(shifts));
+        const int most = *std::max_element(std::begin(shifts), std::end(shifts));
+        if (least > maxShift || most < -maxShift) {
+            return QString("frame %1 jumps %2 pixels sideways")
+                .arg(f)
+                .arg(std::min(std::abs(least), std::abs(most)));
+        }
+    }
+    return {};
+}
+
+std::optional<QPointF> OutputCheck::propCentre(const QImage& img,
+                                               const std::function<bool(QRgb)>& isProp) {
+    constexpr int kSeen = 24; // pixels: less is a sliver peeking out from behind the pet
+    double sx = 0, sy = 0;
+    long n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            // Opaque pixels only: premultiplied colours of faint edges are darker.
+            if (qAlpha(row[x]) > 200 && isProp(row[x])) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    }
+    if (n < kSeen) {
+        return std::nullopt;
+    }
+    return QPointF(sx / n, sy / n);
+}
+
+QString OutputCheck::pathFault(const std::vector<std::optional<QPointF>>& path, double maxStep) {
+    std::optional<QPointF> last;
+    size_t lastFrame = 0;
+    for (size_t f = 0; f < path.size(); ++f) {
+        if (!path[f]) {
+            continue;
+        }
+        if (last) {
+            const QPointF d = *path[f] - *last;
+            const double step = std::hypot(d.x(), d.y());
+            if (step > maxStep * double(f - lastFrame)) {
+                return QString("frame %1: the prop jumps %2 pixels from where it was in frame %3")
+                    .arg(f)
+                    .arg(int(step))
+                    .arg(lastFrame);
+            }
+        }
+        last = path[f];
+        lastFrame = f;
+    }
+    return {};
+}
+
+QRect OutputCheck::referenceBox(const QString& file, int height) {
+    const QPoint clip = puppyOffset(file, height);
+    const QPoint idle = puppyOffset("PuppyVideo/idle.mov", 360);
+    return QRect(idle - clip, QSize(760, 360));
+}
+
+long OutputCheck::differingPixels(const QImage& a0, QPoint oa, const QImage& b0, QPoint ob) {
+    const QImage a = a0.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = b0.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect ra(oa, a.size());
+    const QRect rb(ob, b.size());
+    const QRect u = ra.united(rb);
+    constexpr int kRounding = 3; // a premultiplied pixel read back through another format
+    long count = 0;
+    for (int y = u.top(); y <= u.bottom(); ++y) {
+        for (int x = u.left(); x <= u.right(); ++x) {
+            const QRgb pa = ra.contains(x, y) ? a.pixel(x - oa.x(), y - oa.y()) : 0;
+            const QRgb pb = rb.contains(x, y) ? b.pixel(x - ob.x(), y - ob.y()) : 0;
+            if (std::abs(qRed(pa) - qRed(pb)) > kRounding ||
+                std::abs(qGreen(pa) - qGreen(pb)) > kRounding ||
+                std::abs(qBlue(pa) - qBlue(pb)) > kRounding ||
+                std::abs(qAlpha(pa) - qAlpha(pb)) > kRounding) {
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 double OutputCheck::canvasDifference(const QImage& a0, QPoint oa, const QImage& b0, QPoint ob) {
@@ -164,7 +318,12 @@ bool OutputCheck::readEntry(size_t index, QString* error) {
             *error = e.path + QString(": frame %1 has another size").arg(f);
             return false;
         }
-        kept.lowestRow.push_back(lowestOpaqueRow(img));
+        kept.outlines.push_back(outline(img));
+        for (const TrackedProp& t : kTrackedProps) {
+            if (e.path == t.file) {
+                kept.props.push_back(propCentre(img, t.isProp));
+            }
+        }
 
         if (keep.count(f)) {
             kept.frames[f] = img;
@@ -244,13 +403,14 @@ void OutputCheck::checkContinuity() {
                   hIdle = int(rowOf(h).idle);
         QPoint off = puppyOffset(h.file, k.size.height());
         double first = canvasDifference(k.frames.at(hFirst), off, idle.frames.at(0), idleOff);
-        double last = canvasDifference(k.frames.at(hLast), off, idle.frames.at(hIdle), idleOff);
+        // The clip fades out over its idle frame: any difference shows as a ghost.
+        long last = differingPixels(k.frames.at(hLast), off, idle.frames.at(hIdle), idleOff);
         if (first > kClose) {
             fail(h.file,
                  QString("first frame %1 is not the seated pose (%2)").arg(hFirst).arg(first));
         }
-        if (last > kMatch) {
-            fail(h.file, QString("last frame %1 does not match idle frame %2 (%3)")
+        if (last > 0) {
+            fail(h.file, QString("last frame %1 differs from idle frame %2 in %3 pixels")
                              .arg(hLast)
                              .arg(hIdle)
                              .arg(last));
@@ -293,11 +453,73 @@ void OutputCheck::checkContinuity() {
     }
 }
 
+void OutputCheck::checkFrames() {
+    // The panel shows a clip's whole frame, so the frame's edge lies inside the panel:
+    // whatever touches it is cut by a straight line.
+    const int puppyRest = kept_.at(kPuppyIdle).outlines.front().runWidth();
+    const int kittenRest = kept_.at(kKittenIdle).outlines.front().runWidth();
+    constexpr double kNarrowest = 0.4; // of the resting pet's width, turning included
+    constexpr int kLargestShift = 40;  // pixels from one frame to the next
+    for (const auto& e : Manifest::entries()) {
+        if (!isPetMovie(e)) {
+            continue;
+        }
+        const Kept& k = kept_.at(e.path);
+        std::vector<int> cut;
+        for (size_t f = 0; f < k.outlines.size(); ++f) {
+            if (k.outlines[f].edgePixels > 0) {
+                cut.push_back(int(f));
+            }
+        }
+        if (!cut.empty()) {
+            fail(e.path, QString("%1 frames touch the frame's edge: %2")
+                             .arg(cut.size())
+                             .arg(frameList(cut)));
+        }
+        // The butterfly movie draws the puppy at its own scale, resting in frame 0.
+        const int rest = e.path.contains("butterfly") ? k.outlines.front().runWidth()
+                         : e.path.contains("kitten-") ? kittenRest
+                                                      : puppyRest;
+        const QString turn = turnFault(k.outlines, int(kNarrowest * rest), kLargestShift);
+        if (!turn.isEmpty()) {
+            fail(e.path, turn);
+        }
+    }
+    // The studio's card and the reference exports show the idle frame's rectangle only.
+    for (const char* file : {"PuppyVideo/excited.mov"}) {
+        const Kept& k = kept_.at(file);
+        const QRect shown =
+            referenceBox(file, k.size.height()).adjusted(kRing, kRing, -kRing, -kRing);
+        std::vector<int> out;
+        for (size_t f = 0; f < k.outlines.size(); ++f) {
+            const QRect& b = k.outlines[f].box;
+            if (!b.isNull() && !shown.contains(b)) {
+                out.push_back(int(f));
+            }
+        }
+        if (!out.empty()) {
+            fail(file, QString("%1 frames leave the 760 x 360 reference box: %2")
+                           .arg(out.size())
+                           .arg(frameList(out)));
+        }
+    }
+}
+
+void OutputCheck::checkProps() {
+    // A thrown ball keeps one path: it does not jump into a mouth or onto the pet.
+    for (const TrackedProp& t : kTrackedProps) {
+        const QString fault = pathFault(kept_.at(t.file).props, kPropStep);
+        if (!fault.isEmpty()) {
+            fail(t.file, fault);
+        }
+    }
+}
+
 void OutputCheck::checkPlacement() {
     // Ground line: the lowest opaque row of every resting frame.
     const Kept& idle = kept_.at(kPuppyIdle);
-    for (size_t f = 0; f < idle.lowestRow.size(); ++f) {
-        int fromBottom = idle.size.height() - 1 - idle.lowestRow[f];
+    for (size_t f = 0; f < idle.outlines.size(); ++f) {
+        int fromBottom = idle.size.height() - 1 - idle.outlines[f].box.bottom();
         int canvasRow = 82 + fromBottom;
         if (std::abs(canvasRow - 104) > 2) {
             fail(kPuppyIdle,
@@ -307,8 +529,8 @@ void OutputCheck::checkPlacement() {
     }
     const Kept& kidle = kept_.at(kKittenIdle);
     const double kGround = KittenClips::groundPixels();
-    for (size_t f = 0; f < kidle.lowestRow.size(); ++f) {
-        double fromBottom = kidle.size.height() - 1 - kidle.lowestRow[f];
+    for (size_t f = 0; f < kidle.outlines.size(); ++f) {
+        double fromBottom = kidle.size.height() - 1 - kidle.outlines[f].box.bottom();
         if (std::abs(fromBottom - kGround) > 2.5) {
             fail(kKittenIdle, QString("frame %1 stands %2 px above the bottom, not %3")
                                   .arg(f)
@@ -318,8 +540,8 @@ void OutputCheck::checkPlacement() {
         }
     }
     // Equal visible heights at rest.
-    QRect pb = opaqueBox(idle.frames.at(0));
-    QRect kb = opaqueBox(kidle.frames.at(0));
+    QRect pb = idle.outlines.front().box;
+    QRect kb = kidle.outlines.front().box;
     double puppyPts = pb.height() * 0.92 * 300.0 / 528.0;
     double kittenPts = kb.height() * 255.71577847439917 / kidle.size.height();
     if (std::abs(puppyPts - kittenPts) > 0.03 * puppyPts) {
@@ -330,7 +552,7 @@ void OutputCheck::checkPlacement() {
                 kittenPts);
     // The sleeping puppy lies on a bed 148 points wide.
     const Kept& sleep = kept_.at("PuppyVideo/sleep.mov");
-    QRect sb = opaqueBox(sleep.frames.at(119));
+    QRect sb = sleep.outlines.at(119).box;
     double sleepPts = sb.width() * 0.92 * 300.0 / 528.0;
     std::printf("art: sleeping puppy %.1f points wide (bed 148)\n", sleepPts);
     if (sleepPts > 148 * 1.12) {
@@ -342,7 +564,7 @@ void OutputCheck::checkPlacement() {
     const double k = bf.size.width() / 564.0 * 0.98272727;
     QPointF restCentre((pb.center().x() + 12 - 392) * k + bf.size.width() / 2.0, 0);
     for (int f : {0, 191}) {
-        QRect b = opaqueBox(bf.frames.at(f));
+        QRect b = bf.outlines.at(size_t(f)).box;
         double ground = bf.size.height() - 1 - b.bottom();
         double want = 126.34 * bf.size.width() / 564.0;
         if (std::abs(ground - want) > 3 || std::abs(b.center().x() - restCentre.x()) > 4 ||
@@ -510,6 +732,8 @@ bool OutputCheck::run() {
         return false;
     }
     checkContinuity();
+    checkFrames();
+    checkProps();
     checkPlacement();
     checkShop();
     checkRooms();

@@ -22,11 +22,13 @@ PACKAGES=(
   # fonts used by labels and drawn pictures, the Home window and the symbols
   fonts-dejavu-core fonts-quicksand fonts-urw-base35 fonts-noto-color-emoji
   fonts-materialdesignicons-webfont
-  # the desktop shell: X11 window hints, pointer events and shared-memory
-  # pictures, the session bus, update signatures
-  libxcb1-dev libxcb-xinput-dev libxcb-shm0-dev dbus-daemon libsodium-dev
-  # end-to-end desktop tests drive the real app under Xvfb
-  xdotool x11-utils
+  # the desktop shell: X11 window hints, pointer events, shared-memory
+  # pictures, the tray's selection, the session bus, update signatures
+  libxcb1-dev libxcb-xinput-dev libxcb-shm0-dev libxcb-xfixes0-dev dbus-daemon libsodium-dev
+  # end-to-end desktop tests drive the real app under Xvfb, under the common
+  # window managers (marco reads the mouse settings of MATE's), with and
+  # without a compositor, with a tray that starts after the app
+  xdotool x11-utils openbox xfwm4 marco mate-settings-daemon-common xcompmgr trayer
   # fuzzing the saved household with libFuzzer
   clang libclang-rt-14-dev
 )

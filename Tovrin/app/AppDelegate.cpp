@@ -10,6 +10,7 @@
 #include "platform/desktop/Pointer.h"
 #include "platform/desktop/ScreenSleepWatcher.h"
 #include "platform/desktop/Screens.h"
+#include "platform/desktop/TrayHost.h"
 #include "platform/stage/SceneView.h"
 #include "scene/CompanionVisualSize.h"
 #include "scene/FrameSources.h"
@@ -89,7 +90,7 @@ AppDelegate::Environment AppDelegate::Environment::standard() {
     env.pointer = desktop::Pointer::system();
     env.scheduler = Scheduler::mainQueue();
     env.screenSleep = std::make_shared<desktop::ScreenSleepWatcher>();
-    env.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+    env.tray = desktop::TrayHost::system();
     env.logo = QImage(QDir(FrameSources::resourceFolder()).filePath("FennowLogo.png"));
     return env;
 }
@@ -232,19 +233,11 @@ void AppDelegate::launch() {
         }
     };
 
-    if (env_.trayAvailable) {
-        tray_ = new QSystemTrayIcon;
-        tray_->setIcon(QIcon(QPixmap::fromImage(env_.logo)));
-        tray_->setToolTip(QStringLiteral("Fennow"));
-        tray_->setContextMenu(menu_);
-        connect(tray_, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger) {
-                        rebuildMenu();
-                        menu_->popup(QCursor::pos());
-                    }
-                });
+    if (env_.tray) {
+        connect(env_.tray.get(), &desktop::TrayHost::availableChanged, this,
+                &AppDelegate::trayChanged);
     }
+    trayChanged();
     connect(menu_, &QMenu::aboutToShow, this, &AppDelegate::rebuildMenu);
     rebuildMenu();
 
@@ -287,6 +280,30 @@ void AppDelegate::preferencesChanged() {
     if (tray_) {
         tray_->setVisible(FennowPreferences::shared().menuBar());
     }
+}
+
+void AppDelegate::trayChanged() {
+    const bool available = env_.tray && env_.tray->isAvailable();
+    if (available && !tray_) {
+        // Made only once a tray is there: Qt settles how to reach the tray
+        // when the icon is made.
+        tray_ = new QSystemTrayIcon;
+        tray_->setIcon(QIcon(QPixmap::fromImage(env_.logo)));
+        tray_->setToolTip(QStringLiteral("Fennow"));
+        tray_->setContextMenu(menu_);
+        connect(tray_, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger) {
+                        rebuildMenu();
+                        menu_->popup(QCursor::pos());
+                    }
+                });
+        preferencesChanged();
+    } else if (!available && tray_) {
+        delete tray_;
+        tray_ = nullptr;
+    }
+    placePetMenu();
 }
 
 // ------------------------------------------------------------ geometry
@@ -664,11 +681,22 @@ void AppDelegate::installMainMenu(QMenuBar* bar) {
         connect(action, &QAction::triggered, this, [slot] { sendToFocus(slot); });
     }
 
-    if (!env_.trayAvailable) {
+    placePetMenu();
+}
+
+void AppDelegate::placePetMenu() {
+    if (!homeWindow_) {
+        return;
+    }
+    if (!tray_ && !petMenu_) {
         // Without a tray the pet's menu lives here, so a hidden pet can come back.
-        petMenu_ = bar->addMenu(QStringLiteral("&Pet"));
+        petMenu_ = homeWindow_->menuBar()->addMenu(QStringLiteral("&Pet"));
         connect(petMenu_, &QMenu::aboutToShow, this, [this] { fillMenu(petMenu_); });
         fillMenu(petMenu_);
+    } else if (tray_ && petMenu_) {
+        homeWindow_->menuBar()->removeAction(petMenu_->menuAction());
+        petMenu_->deleteLater();
+        petMenu_ = nullptr;
     }
 }
 

@@ -32,6 +32,7 @@ class FloatingPanel;
 class Pointer;
 class ScreenSleepWatcher;
 class Screens;
+class TrayHost;
 } // namespace desktop
 
 // The one controller of the desktop application: it owns the household's
@@ -63,9 +64,10 @@ public:
         std::shared_ptr<Scheduler> scheduler;
         // Tells when the screens go dark and wake; none: they count as awake.
         std::shared_ptr<desktop::ScreenSleepWatcher> screenSleep;
-        // Whether a tray hosts status icons; without one the pet's menu also
-        // lives in the Home window's menu bar as "Pet".
-        bool trayAvailable = false;
+        // Whether a tray hosts status icons, followed as trays come and go;
+        // without one (or none given) the pet's menu also lives in the Home
+        // window's menu bar as "Pet".
+        std::shared_ptr<desktop::TrayHost> tray;
         // The application's picture ("FennowLogo").
         QImage logo;
         // Seconds of a monotonic clock (the pointer's pace); steady by default.
@@ -109,6 +111,9 @@ public:
     // The preferences changed: the tray icon shows exactly while the
     // "show the status icon" choice is on.
     void preferencesChanged();
+    // A tray came or went: the pet's menu moves between the tray icon and
+    // the Home window's "Pet" menu.
+    void trayChanged();
 
     // --- the Home page's Treats, Water, Play and Pet buttons
     virtual void homeTreats();
@@ -184,6 +189,8 @@ private:
     void fillMenu(QMenu* menu);
     void retitleToggle();
     void installMainMenu(QMenuBar* bar);
+    // The Home window's "Pet" menu is there exactly while no tray icon is.
+    void placePetMenu();
     void setPanelFrame(const QRectF& frame);
     void resizeScene(QSizeF size);
     double groundOffset() const;

@@ -58,8 +58,6 @@ PetView::PetView(QSizeF size, QWidget* parent, std::shared_ptr<Scheduler> schedu
 
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
-    // The desktop panel is never the active window; its tooltip shows all the same.
-    setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(size.toSize());
 
     renderer_ = new stage::SceneView(this);

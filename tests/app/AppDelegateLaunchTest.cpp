@@ -174,6 +174,37 @@ TEST_F(LaunchTest, TheTrayIconFollowsTheMenuBarPreference) {
     EXPECT_FALSE(app.trayIcon()->isVisible());
 }
 
+// At login the desktop's panel, and its tray, often start after us; a
+// panel that restarts takes its tray away for a while.
+TEST_F(LaunchTest, ThePetMenuMovesBetweenTheHomeWindowAndATrayAsItComesAndGoes) {
+    savePuppy();
+    settings->setBoolean(FennowPreferences::menuBarKey, true);
+    AppDelegate& app = launch(false, false);
+    const auto menuTitles = [&] {
+        QStringList titles;
+        for (QAction* action : app.homeWindow()->menuBar()->actions()) {
+            titles << action->text().remove(QLatin1Char('&'));
+        }
+        return titles;
+    };
+    ASSERT_FALSE(app.trayIcon());
+    EXPECT_EQ(menuTitles(), (QStringList{"Fennow", "Edit", "Pet"}));
+
+    trayHost->set(true);
+    ASSERT_TRUE(app.trayIcon()) << "a tray that came later gets the icon";
+    EXPECT_TRUE(app.trayIcon()->isVisible());
+    EXPECT_EQ(app.trayIcon()->contextMenu(), app.menu());
+    EXPECT_EQ(menuTitles(), (QStringList{"Fennow", "Edit"}));
+
+    trayHost->set(false);
+    EXPECT_FALSE(app.trayIcon());
+    EXPECT_EQ(menuTitles(), (QStringList{"Fennow", "Edit", "Pet"}));
+
+    trayHost->set(true);
+    ASSERT_TRUE(app.trayIcon()) << "and again when it comes back";
+    EXPECT_EQ(menuTitles(), (QStringList{"Fennow", "Edit"}));
+}
+
 TEST_F(LaunchTest, TheUpdaterStartsOnceAndChecksFromTheMainMenu) {
     savePuppy();
     AppDelegate& app = launch(false);

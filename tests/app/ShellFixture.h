@@ -9,6 +9,7 @@
 #include "platform/desktop/Pointer.h"
 #include "platform/desktop/ScreenSleepWatcher.h"
 #include "platform/desktop/Screens.h"
+#include "platform/desktop/TrayHost.h"
 
 #include "../model/StoreFixture.h"
 #include "../scene/ClipFixtures.h"
@@ -40,6 +41,17 @@ public:
     State state() const override {
         ++asked;
         return now;
+    }
+};
+
+// A tray the test starts and stops.
+class FakeTrayHost : public desktop::TrayHost {
+public:
+    bool available = false;
+    bool isAvailable() const override { return available; }
+    void set(bool on) {
+        available = on;
+        emit availableChanged(on);
     }
 };
 
@@ -79,7 +91,8 @@ protected:
         env.pointer = pointer;
         env.scheduler = scheduler;
         env.screenSleep = screenSleep;
-        env.trayAvailable = tray;
+        trayHost->available = tray;
+        env.tray = trayHost;
         env.logo = logo;
         env.monotonic = [this] { return seconds; };
         delegate = std::make_unique<AppDelegate>(env, [this](PetStore&) {
@@ -113,6 +126,7 @@ protected:
 
     std::shared_ptr<FakeScreens> screens = std::make_shared<FakeScreens>();
     std::shared_ptr<FakePointer> pointer = std::make_shared<FakePointer>();
+    std::shared_ptr<FakeTrayHost> trayHost = std::make_shared<FakeTrayHost>();
     std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
     // On no bus: the test sends its signal.
     std::shared_ptr<desktop::ScreenSleepWatcher> screenSleep =

@@ -1,7 +1,10 @@
 #include "platform/desktop/FloatingPanel.h"
 #include "platform/desktop/SharedImageTransfer.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -9,10 +12,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace desktop {
@@ -24,45 +28,195 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    if (!reply) {
-        return XCB_ATOM_NONE;
-    }
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
+xcb_window_t rootOf(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-// An EWMH request to the window manager about one of our windows.
-void sendToRoot(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_atom_t type,
-                const std::array<uint32_t, 5>& data) {
-    xcb_client_message_event_t event;
-    std::memset(&event, 0, sizeof(event));
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = type;
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        event.data.data32[i] = data[i];
+// Keeps unmanaged panels above the windows the desktop raises or maps over
+// them. One for the process: the events it asks for on the root window
+// reach one filter, and Qt must not see them (a configure event on the root
+// makes it read the screens again).
+class StackingGuard : public QAbstractNativeEventFilter {
+public:
+    static StackingGuard& instance() {
+        static StackingGuard* guard = new StackingGuard; // lives as long as the connection
+        return *guard;
     }
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-}
+
+    void add(FloatingPanel* panel) {
+        if (!panels_.contains(panel)) {
+            panels_.append(panel);
+        }
+    }
+    void remove(FloatingPanel* panel) { panels_.removeAll(panel); }
+
+    // Asks for the root's children's changes, beside what Qt asked for on
+    // the root: an event mask is per client and per window, so ours is
+    // Qt's with one more bit. Asked again at every show, in case Qt set the
+    // root's mask anew meanwhile.
+    void watch(xcb_connection_t* c) {
+        if (!installed_) {
+            installed_ = true;
+            QCoreApplication::instance()->installNativeEventFilter(this);
+        }
+        connection_ = c;
+        const xcb_window_t root = rootOf(c);
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+        if (!attributes) {
+            return;
+        }
+        const uint32_t mask = attributes->your_event_mask;
+        std::free(attributes);
+        if (!(mask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY)) {
+            const uint32_t wanted = mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+            xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &wanted);
+        }
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t" || !connection_) {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t type = event->response_type & 0x7f;
+        const xcb_window_t root = rootOf(connection_);
+        switch (type) {
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
+            if (e->event != root || e->window == root) {
+                return false;
+            }
+            // Only a change of place in the stack counts, not a move.
+            const auto [place, added] = below_.try_emplace(e->window, e->above_sibling);
+            if (!added && place->second == e->above_sibling) {
+                return true;
+            }
+            place->second = e->above_sibling;
+            if (!e->override_redirect) {
+                keepAbove(e->window);
+            }
+            return true;
+        }
+        case XCB_MAP_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+            if (e->event != root || e->window == root) {
+                return false;
+            }
+            if (!e->override_redirect) {
+                keepAbove(e->window);
+            }
+            return true;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+            if (e->event != root || e->window == root) {
+                return false;
+            }
+            below_.erase(e->window);
+            return true;
+        }
+        case XCB_CREATE_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+            return e->parent == root;
+        }
+        case XCB_UNMAP_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY: {
+            // The same layout in all four: the window told, then the one changed.
+            const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+            return e->event == root && e->window != root;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    // `window` (a managed window or its frame, a child of the root) has just
+    // been put somewhere in the stack: every shown panel beneath it goes just
+    // above it, the panels keeping their order among themselves.
+    void keepAbove(xcb_window_t window) {
+        xcb_connection_t* c = connection_;
+        std::vector<xcb_window_t> beneath; // our shown panels under `window`, top first
+        bool anyShown = false;
+        for (FloatingPanel* panel : std::as_const(panels_)) {
+            anyShown = anyShown || panel->isVisible();
+        }
+        if (!anyShown) {
+            return;
+        }
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(c, xcb_query_tree(c, rootOf(c)), nullptr);
+        if (!tree) {
+            return;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree); // bottom to top
+        const int count = xcb_query_tree_children_length(tree);
+        int raised = -1;
+        for (int i = count - 1; i >= 0; --i) {
+            if (children[i] == window) {
+                raised = i;
+                continue;
+            }
+            if (raised < 0) {
+                continue;
+            }
+            for (FloatingPanel* panel : std::as_const(panels_)) {
+                if (panel->isVisible() &&
+                    static_cast<xcb_window_t>(panel->winId()) == children[i]) {
+                    beneath.push_back(children[i]);
+                }
+            }
+        }
+        std::free(tree);
+        if (beneath.empty() || !withinBudget()) {
+            return;
+        }
+        for (xcb_window_t panel : beneath) {
+            const uint32_t values[] = {window, XCB_STACK_MODE_ABOVE};
+            xcb_configure_window(c, panel, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                                 values);
+        }
+        xcb_flush(c);
+    }
+
+    // Another program that keeps its own window on top the same way would
+    // answer each of our moves with one of its own: past a few moves a
+    // second, we stop answering until the second is over.
+    bool withinBudget() {
+        if (!clock_.isValid() || clock_.elapsed() >= 1000) {
+            clock_.start();
+            moves_ = 0;
+        }
+        return ++moves_ <= movesPerSecond;
+    }
+
+    static constexpr int movesPerSecond = 20;
+    QList<FloatingPanel*> panels_;
+    xcb_connection_t* connection_ = nullptr;
+    bool installed_ = false;
+    std::unordered_map<xcb_window_t, xcb_window_t> below_; // each child's sibling beneath
+    QElapsedTimer clock_;
+    int moves_ = 0;
+};
 
 } // namespace
 
 FloatingPanel::FloatingPanel(const QString& title, Input input)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint) {
+                           Qt::BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::NoDropShadowWindowHint) {
     setWindowTitle(title);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
+    // The panel never becomes the active window, and Qt shows tooltips only
+    // in the active window unless its top-level says otherwise.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     create();
     if (input == Input::passedThrough) {
         windowHandle()->setFlag(Qt::WindowTransparentForInput, true);
@@ -72,6 +226,7 @@ FloatingPanel::FloatingPanel(const QString& title, Input input)
 }
 
 FloatingPanel::~FloatingPanel() {
+    StackingGuard::instance().remove(this);
     xcb_connection_t* c = x11Connection();
     if (sharedImages_ && c) {
         sharedImages_->close();
@@ -170,8 +325,7 @@ bool FloatingPanel::prepareDirectPixels() {
                     visualOk = depth.data->depth == 32 &&
                                visual.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
                                visual.data->red_mask == 0xFF0000 &&
-                               visual.data->green_mask == 0xFF00 &&
-                               visual.data->blue_mask == 0xFF;
+                               visual.data->green_mask == 0xFF00 && visual.data->blue_mask == 0xFF;
                 }
             }
         }
@@ -198,9 +352,8 @@ bool FloatingPanel::presentPixels(const QImage& picture, const QRect& rect, QPoi
     const qreal dpr = windowHandle()->devicePixelRatio();
     const QRect windowPixels(0, 0, static_cast<int>(std::ceil(width() * dpr)),
                              static_cast<int>(std::ceil(height() * dpr)));
-    const QRect target = rect.intersected(picture.rect())
-                             .translated(windowPixel)
-                             .intersected(windowPixels);
+    const QRect target =
+        rect.intersected(picture.rect()).translated(windowPixel).intersected(windowPixels);
     presentedDirectly_ = true;
     if (target.isEmpty()) {
         return true;
@@ -237,8 +390,8 @@ bool FloatingPanel::presentPixels(const QImage& picture, const QRect& rect, QPoi
         }
         xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(directWindow_),
                       directContext_, static_cast<uint16_t>(w), static_cast<uint16_t>(h),
-                      static_cast<int16_t>(target.x()), static_cast<int16_t>(target.y() + y), 0,
-                      32, static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * 4, data);
+                      static_cast<int16_t>(target.x()), static_cast<int16_t>(target.y() + y), 0, 32,
+                      static_cast<uint32_t>(w) * static_cast<uint32_t>(h) * 4, data);
     }
     xcb_flush(c);
     return true;
@@ -246,58 +399,11 @@ bool FloatingPanel::presentPixels(const QImage& picture, const QRect& rect, QPoi
 
 void FloatingPanel::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    applyDesktopHints();
-}
-
-void FloatingPanel::applyDesktopHints() {
-    xcb_connection_t* c = x11Connection();
-    if (!c) {
-        return;
+    if (xcb_connection_t* c = x11Connection()) {
+        StackingGuard& guard = StackingGuard::instance();
+        guard.add(this);
+        guard.watch(c);
     }
-    struct Atoms {
-        xcb_atom_t wmState, wmDesktop;
-        std::array<xcb_atom_t, 4> states;
-    };
-    static const Atoms atoms = [c] {
-        return Atoms{
-            internAtom(c, "_NET_WM_STATE"),
-            internAtom(c, "_NET_WM_DESKTOP"),
-            {internAtom(c, "_NET_WM_STATE_STICKY"), internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-             internAtom(c, "_NET_WM_STATE_SKIP_PAGER"), internAtom(c, "_NET_WM_STATE_ABOVE")}};
-    }();
-    const auto window = static_cast<xcb_window_t>(winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    constexpr uint32_t allDesktops = 0xFFFFFFFF;
-    constexpr uint32_t add = 1;
-    constexpr uint32_t normalSource = 1;
-
-    // The properties, for whoever reads them before a window manager takes
-    // the window (ours join the states already there), ...
-    std::vector<xcb_atom_t> states;
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, atoms.wmState, XCB_ATOM_ATOM, 0, 64), nullptr)) {
-        if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            states.assign(data, data + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-    }
-    for (xcb_atom_t state : atoms.states) {
-        if (std::find(states.begin(), states.end(), state) == states.end()) {
-            states.push_back(state);
-        }
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.wmState, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, atoms.wmDesktop, XCB_ATOM_CARDINAL, 32, 1,
-                        &allDesktops);
-    // ... and the requests to the window manager that manages it.
-    sendToRoot(c, root, window, atoms.wmDesktop, {allDesktops, normalSource, 0, 0, 0});
-    sendToRoot(c, root, window, atoms.wmState,
-               {add, atoms.states[0], atoms.states[1], normalSource, 0});
-    sendToRoot(c, root, window, atoms.wmState,
-               {add, atoms.states[2], atoms.states[3], normalSource, 0});
-    xcb_flush(c);
 }
 
 } // namespace desktop

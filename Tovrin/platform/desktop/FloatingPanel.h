@@ -19,6 +19,15 @@ class SharedImageTransfer;
 // desktop pet's panel and its notice bubble. The transparency needs a
 // compositing window manager; without one the clear parts show black.
 //
+// On X11 the window manager never takes the panel: a managed window gets a
+// frame of the manager's own, and some frames (openbox's) take every click
+// in the panel's rectangle whatever the panel's input shape says, while
+// others (kwin's, mutter's) keep the window inside the screen. An unmanaged
+// window shows on every workspace and in no taskbar by itself; what it
+// loses is the manager's stacking, so a window raised or mapped over the
+// panel sends it straight back above that window (just above it, so menus
+// and tooltips that were already above stay above).
+//
 // Click-through is the window's input shape: while on, clicks reach the
 // windows beneath. A bubble is always click-through.
 class FloatingPanel : public QWidget {
@@ -55,10 +64,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Sticky, out of the taskbar and pager, above: asked of the window
-    // manager after every show, since some forget them when a window is unmapped.
-    void applyDesktopHints();
-
     // Whether the native window takes our premultiplied ARGB32 pixels as
     // they are, and the graphics context to put them with; looked up once
     // per native window.

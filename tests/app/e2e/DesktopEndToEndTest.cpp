@@ -1,13 +1,16 @@
-// The real fennow on a real X server (Xvfb, no window manager, no tray),
-// driven with xdotool. Each test gets its own home, settings and runtime
-// folders, a golden puppy household and a full-screen window beneath that
-// counts the presses that reach it.
+// The real fennow on a real X server (Xvfb), driven with xdotool, under the
+// window manager FENNOW_E2E_WM names (openbox, xfwm4, marco; none when
+// empty) and, when FENNOW_E2E_COMPOSITOR names one, a compositor. Each test
+// gets its own home, settings and runtime folders, a golden puppy household
+// and a full-screen window beneath that counts the presses that reach it.
 #include "model/HouseholdCodec.h"
 #include "model/PetStore.h"
 #include "model/QSettingsStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,22 +20,32 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 800;
 
-// The window beneath everything: counts the presses that reach it.
+// A plain window that counts the presses that reach it: by default the one
+// beneath everything.
 class PressCounter : public QWidget {
 public:
     int presses = 0;
-    PressCounter() : QWidget(nullptr, Qt::FramelessWindowHint) {
-        setWindowTitle(QStringLiteral("press counter"));
-        setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    explicit PressCounter(const QString& title = QStringLiteral("press counter"),
+                          QRect geometry = QRect(0, 0, kScreenWidth, kScreenHeight))
+        : QWidget(nullptr, Qt::FramelessWindowHint) {
+        setWindowTitle(title);
+        setGeometry(geometry);
     }
 
 protected:
@@ -64,6 +77,129 @@ template <typename Done> bool eventually(Done done, int timeoutMs = 15000) {
     return QTest::qWaitFor(done, timeoutMs);
 }
 
+// What the X server says about its windows, asked on our own connection.
+xcb_connection_t* x11() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+xcb_window_t rootWindow() {
+    return xcb_setup_roots_iterator(xcb_get_setup(x11())).data->root;
+}
+xcb_atom_t atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        x11(), xcb_intern_atom(x11(), 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return a;
+}
+// Children bottom to top, and the parent.
+std::vector<xcb_window_t> children(xcb_window_t window, xcb_window_t* parent = nullptr) {
+    std::vector<xcb_window_t> list;
+    if (xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(x11(), xcb_query_tree(x11(), window), nullptr)) {
+        const xcb_window_t* first = xcb_query_tree_children(tree);
+        list.assign(first, first + xcb_query_tree_children_length(tree));
+        if (parent) {
+            *parent = tree->parent;
+        }
+        std::free(tree);
+    }
+    return list;
+}
+// The root's child that holds `window` (a window manager's frame, or the
+// window itself).
+xcb_window_t topLevel(xcb_window_t window) {
+    for (;;) {
+        xcb_window_t parent = XCB_NONE;
+        children(window, &parent);
+        if (parent == XCB_NONE || parent == rootWindow()) {
+            return window;
+        }
+        window = parent;
+    }
+}
+// Its place among the root's children: higher is nearer the top.
+int stackPlace(xcb_window_t window) {
+    const std::vector<xcb_window_t> order = children(rootWindow());
+    const xcb_window_t top = topLevel(window);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == top) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+std::vector<uint32_t> property32(xcb_window_t window, const char* name) {
+    std::vector<uint32_t> values;
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            x11(), xcb_get_property(x11(), 0, window, atom(name), XCB_ATOM_ANY, 0, 64), nullptr)) {
+        if (reply->format == 32) {
+            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    return values;
+}
+QByteArray wmClass(xcb_window_t window) {
+    QByteArray value;
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            x11(), xcb_get_property(x11(), 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+            nullptr)) {
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    return value;
+}
+bool viewable(xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(x11(), xcb_get_window_attributes(x11(), window), nullptr);
+    const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return shown;
+}
+bool overrideRedirect(xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(x11(), xcb_get_window_attributes(x11(), window), nullptr);
+    const bool unmanaged = attributes && attributes->override_redirect;
+    std::free(attributes);
+    return unmanaged;
+}
+// fennow's shown windows that no window manager takes (menus, tooltips),
+// but `except`.
+std::vector<xcb_window_t> fennowPopups(xcb_window_t except) {
+    std::vector<xcb_window_t> found;
+    for (xcb_window_t window : children(rootWindow())) {
+        if (window != except && viewable(window) && overrideRedirect(window) &&
+            wmClass(window).startsWith("fennow")) {
+            found.push_back(window);
+        }
+    }
+    return found;
+}
+bool hasType(xcb_window_t window, const char* type) {
+    const std::vector<uint32_t> types = property32(window, "_NET_WM_WINDOW_TYPE");
+    return std::find(types.begin(), types.end(), atom(type)) != types.end();
+}
+// Whether a window of `client`'s class lies somewhere inside a window of
+// `host`'s class (an icon embedded in a tray).
+bool embeddedIn(const QByteArray& client, const QByteArray& host) {
+    const std::function<bool(xcb_window_t, bool)> walk = [&](xcb_window_t window, bool inHost) {
+        const QByteArray cls = wmClass(window);
+        if (inHost && cls.contains(client)) {
+            return true;
+        }
+        inHost = inHost || cls.contains(host);
+        for (xcb_window_t child : children(window)) {
+            if (walk(child, inHost)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return walk(rootWindow(), false);
+}
+
 class DesktopEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,15 +210,39 @@ protected:
         QFile::setPermissions(path("runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeHousehold();
+        awaitDesktop();
         counter.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&counter));
     }
     void TearDown() override {
-        for (QProcess* process : {&fennow}) {
+        for (QProcess* process : {&fennow, &tray}) {
             if (process->state() != QProcess::NotRunning) {
                 process->kill();
                 process->waitForFinished(5000);
             }
+        }
+    }
+
+    // The window manager and compositor this run names are started before
+    // us (tests/app/e2e/on-desktop.sh), as on a desktop session; each is
+    // ready once it has announced itself on the root window.
+    void awaitDesktop() {
+        const QString manager = qEnvironmentVariable("FENNOW_E2E_WM");
+        const QString composite = qEnvironmentVariable("FENNOW_E2E_COMPOSITOR");
+        if (!manager.isEmpty()) {
+            ASSERT_FALSE(property32(rootWindow(), "_NET_SUPPORTING_WM_CHECK").empty())
+                << manager.toStdString() << " manages the screen";
+        }
+        if (!composite.isEmpty()) {
+            const xcb_atom_t selection = atom("_NET_WM_CM_S0");
+            ASSERT_TRUE(eventually([selection] {
+                xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+                    x11(), xcb_get_selection_owner(x11(), selection), nullptr);
+                const bool owned = owner && owner->owner != XCB_NONE;
+                std::free(owner);
+                return owned;
+            })) << composite.toStdString()
+                << " composites the screen";
         }
     }
 
@@ -205,7 +365,21 @@ protected:
         xdotool({"key", "Return"});
     }
 
+    // Waits for the panel, where it rests.
+    std::pair<QString, WindowGeometry> startFennowAndFindPanel() {
+        startFennow(fennow);
+        const auto panelId = waitForWindow("Desktop Pet");
+        if (!panelId) {
+            ADD_FAILURE() << "the panel appears";
+            return {};
+        }
+        // Let the first renders settle its size and place.
+        QTest::qWait(500);
+        return {*panelId, geometry(*panelId)};
+    }
+
     QTemporaryDir root;
+    QProcess tray;
     PressCounter counter;
     QProcess fennow;
 };
@@ -302,6 +476,91 @@ TEST_F(DesktopEndToEnd, ASecondLaunchOpensHomeWhereThePetMenuHidesAndShowsIt) {
     QFile reread(path("runtime/fennow.lock"));
     ASSERT_TRUE(reread.open(QIODevice::ReadOnly));
     EXPECT_EQ(reread.readLine().trimmed().toLongLong(), fennow.processId());
+}
+
+TEST_F(DesktopEndToEnd, TheMenuOpensAboveThePanelAndARaisedWindowDoesNotHideThePet) {
+    const auto [panelId, panel] = startFennowAndFindPanel();
+    ASSERT_FALSE(panelId.isEmpty());
+    const auto panelWindow = xcb_window_t(panelId.toULong());
+
+    // The right click's menu opens over the pet, above the panel.
+    moveMouse(petPoint(panel));
+    xdotool({"click", "3"});
+    std::vector<xcb_window_t> menus;
+    ASSERT_TRUE(eventually([&] {
+        menus = fennowPopups(panelWindow);
+        return !menus.empty();
+    })) << "the menu opens";
+    QTest::qWait(300); // the ticks while it is open
+    EXPECT_GT(stackPlace(menus.front()), stackPlace(panelWindow)) << "the panel does not cover it";
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(eventually([&] { return fennowPopups(panelWindow).empty(); })) << "it closes";
+
+    // A plain window shown and raised over the panel's place: the panel is
+    // back above it at once.
+    PressCounter raised(
+        QStringLiteral("raised window"),
+        QRect(panel.x - 20, panel.y - 20, panel.width + 40, kScreenHeight - panel.y + 20));
+    QElapsedTimer shown;
+    raised.show();
+    raised.raise();
+    shown.start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&raised));
+    const auto raisedWindow = xcb_window_t(raised.winId());
+    EXPECT_TRUE(eventually([&] { return stackPlace(panelWindow) > stackPlace(raisedWindow); }))
+        << "the panel comes back above the raised window";
+    // Seen, not judged: the figure for the record.
+    std::printf("panel above the raised window again after %lld ms\n",
+                static_cast<long long>(shown.elapsed()));
+    RecordProperty("panelAboveAgainMs", int(shown.elapsed()));
+
+    // So the pet, not the window, takes a click on it.
+    const double before = happiness().value_or(-1);
+    clickAt(petPoint(panel));
+    EXPECT_TRUE(eventually([&] { return happiness() == before + 8; }))
+        << "petting raised the saved happiness from " << before << " to "
+        << happiness().value_or(-1);
+    EXPECT_EQ(raised.presses, 0) << "the raised window stays behind the pet";
+}
+
+TEST_F(DesktopEndToEnd, HoveringThePetShowsItsTooltip) {
+    const auto [panelId, panel] = startFennowAndFindPanel();
+    ASSERT_FALSE(panelId.isEmpty());
+    moveMouse(petPoint(panel));
+    // A pointer that rests after a few small moves over the pet.
+    for (int step = 0; step < 3; ++step) {
+        xdotool({"mousemove_relative", "--", "2", "1"});
+        QTest::qWait(100);
+    }
+    const auto panelWindow = xcb_window_t(panelId.toULong());
+    EXPECT_TRUE(eventually(
+        [&] {
+            const std::vector<xcb_window_t> popups = fennowPopups(panelWindow);
+            return std::any_of(popups.begin(), popups.end(), [](xcb_window_t window) {
+                return hasType(window, "_NET_WM_WINDOW_TYPE_TOOLTIP");
+            });
+        },
+        5000))
+        << "the tooltip shows";
+}
+
+// At login the desktop's panel, with its tray, often starts after us.
+TEST_F(DesktopEndToEnd, ATrayStartedLaterGetsTheIconEveryTimeItComes) {
+    const auto [panelId, panel] = startFennowAndFindPanel();
+    ASSERT_FALSE(panelId.isEmpty());
+    for (int round = 0; round < 2; ++round) {
+        tray.setProcessEnvironment(environment());
+        tray.start(QStringLiteral("trayer"),
+                   {"--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+                    "--SetDockType", "true"});
+        ASSERT_TRUE(tray.waitForStarted(10000));
+        EXPECT_TRUE(eventually([] { return embeddedIn("fennow", "trayer"); }))
+            << "the icon is in the tray, round " << round;
+        tray.terminate();
+        ASSERT_TRUE(tray.waitForFinished(5000));
+        EXPECT_TRUE(eventually([] { return !embeddedIn("fennow", "trayer"); }));
+    }
+    EXPECT_EQ(fennow.state(), QProcess::Running);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -176,6 +177,14 @@ std::vector<xcb_window_t> fennowPopups(xcb_window_t except) {
         }
     }
     return found;
+}
+// Whether clicks on `window` reach it (its input shape is not empty).
+bool takesClicks(xcb_window_t window) {
+    xcb_shape_get_rectangles_reply_t* shape = xcb_shape_get_rectangles_reply(
+        x11(), xcb_shape_get_rectangles(x11(), window, XCB_SHAPE_SK_INPUT), nullptr);
+    const bool takes = shape && xcb_shape_get_rectangles_rectangles_length(shape) > 0;
+    std::free(shape);
+    return takes;
 }
 bool hasType(xcb_window_t window, const char* type) {
     const std::vector<uint32_t> types = property32(window, "_NET_WM_WINDOW_TYPE");
@@ -350,6 +359,13 @@ protected:
         moveMouse(p);
         xdotool({"click", "1"});
     }
+    // Puts the pointer over the pet and waits until the panel takes clicks
+    // there (it lets them through until its tick sees the pointer over the pet).
+    void pointAtPet(const QString& panelId, QPoint p) {
+        moveMouse(p);
+        EXPECT_TRUE(eventually([&] { return takesClicks(xcb_window_t(panelId.toULong())); }))
+            << "the panel takes the clicks over the pet";
+    }
     // Where the puppy sits in its panel: centred, a little above its ground line.
     static QPoint petPoint(const WindowGeometry& panel) {
         return QPoint(panel.x + panel.width / 2, panel.y + panel.height - 63 - 45);
@@ -403,7 +419,8 @@ TEST_F(DesktopEndToEnd, ThePanelRestsBottomRightLetsClicksThroughAndMoves) {
     // One on the pet does not, and pets it.
     const double before = happiness().value_or(-1);
     QTest::qWait(600); // not a double click with the last one
-    clickAt(petPoint(panel));
+    pointAtPet(*panelId, petPoint(panel));
+    xdotool({"click", "1"});
     EXPECT_TRUE(eventually([&] { return happiness() == before + 8; }))
         << "petting raised the saved happiness from " << before << " to "
         << happiness().value_or(-1);
@@ -412,7 +429,7 @@ TEST_F(DesktopEndToEnd, ThePanelRestsBottomRightLetsClicksThroughAndMoves) {
     // A drag moves the panel and saves where it went.
     QTest::qWait(600);
     const QPoint grab = petPoint(panel);
-    moveMouse(grab);
+    pointAtPet(*panelId, grab);
     xdotool({"mousedown", "1"});
     for (int step = 1; step <= 10; ++step) {
         xdotool({"mousemove", QString::number(grab.x() - 15 * step),
@@ -484,7 +501,7 @@ TEST_F(DesktopEndToEnd, TheMenuOpensAboveThePanelAndARaisedWindowDoesNotHideTheP
     const auto panelWindow = xcb_window_t(panelId.toULong());
 
     // The right click's menu opens over the pet, above the panel.
-    moveMouse(petPoint(panel));
+    pointAtPet(panelId, petPoint(panel));
     xdotool({"click", "3"});
     std::vector<xcb_window_t> menus;
     ASSERT_TRUE(eventually([&] {
@@ -516,7 +533,8 @@ TEST_F(DesktopEndToEnd, TheMenuOpensAboveThePanelAndARaisedWindowDoesNotHideTheP
 
     // So the pet, not the window, takes a click on it.
     const double before = happiness().value_or(-1);
-    clickAt(petPoint(panel));
+    pointAtPet(panelId, petPoint(panel));
+    xdotool({"click", "1"});
     EXPECT_TRUE(eventually([&] { return happiness() == before + 8; }))
         << "petting raised the saved happiness from " << before << " to "
         << happiness().value_or(-1);
@@ -526,7 +544,7 @@ TEST_F(DesktopEndToEnd, TheMenuOpensAboveThePanelAndARaisedWindowDoesNotHideTheP
 TEST_F(DesktopEndToEnd, HoveringThePetShowsItsTooltip) {
     const auto [panelId, panel] = startFennowAndFindPanel();
     ASSERT_FALSE(panelId.isEmpty());
-    moveMouse(petPoint(panel));
+    pointAtPet(panelId, petPoint(panel));
     // A pointer that rests after a few small moves over the pet.
     for (int step = 0; step < 3; ++step) {
         xdotool({"mousemove_relative", "--", "2", "1"});

@@ -1,40 +1,19 @@
 #include "model/ShopArtwork.h"
 
+#include "model/ResourceFolder.h"
 #include "model/ShopItem.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QMutex>
 
 #include <vector>
 
 namespace {
 constexpr int opaqueAlpha = 40; // alpha must be above this to count as opaque
 constexpr int margin = 4;
-
-QMutex folderMutex;
-QString& configuredFolder() {
-    static QString folder;
-    return folder;
-}
 } // namespace
 
-void ShopArtwork::setResourceFolder(const QString& folder) {
-    QMutexLocker lock(&folderMutex);
-    configuredFolder() = folder;
-}
-
-QString ShopArtwork::resourceFolder() {
-    QMutexLocker lock(&folderMutex);
-    if (configuredFolder().isEmpty()) {
-        return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                               QStringLiteral("/../resources"));
-    }
-    return configuredFolder();
-}
-
 const QList<QImage>& ShopArtwork::pictures() {
-    static const QList<QImage> list = loadSheet(resourceFolder());
+    static const QList<QImage> list = loadSheet(ResourceFolder::path());
     return list;
 }
 

@@ -8,16 +8,11 @@
 #include <optional>
 
 // The product pictures cut from the "ShopProducts" sheet (4 columns by 2 rows,
-// in catalogue order). The list is built once per process from the resource
-// folder; a missing or unreadable sheet gives an empty list.
+// in catalogue order). The list is built once per process from the
+// application's resource folder (ResourceFolder), the one every other picture
+// comes from; a missing or unreadable sheet gives an empty list.
 class ShopArtwork {
 public:
-    // Folder that holds "ShopProducts.png". Takes effect only before the first
-    // call of pictures(); by default the "resources" folder beside the
-    // executable's folder.
-    static void setResourceFolder(const QString& folder);
-    static QString resourceFolder();
-
     // The process-wide picture list (at most eight), built on first use.
     static const QList<QImage>& pictures();
     // The picture of a catalogue item, if the item and its picture exist.

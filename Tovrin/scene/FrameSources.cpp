@@ -1,5 +1,6 @@
 #include "scene/FrameSources.h"
 
+#include "model/ResourceFolder.h"
 #include "platform/media/MovieReader.h"
 #include "platform/media/PictureFile.h"
 #include "platform/media/PictureSequence.h"
@@ -19,33 +20,6 @@
 #include <array>
 
 namespace {
-
-QMutex& folderMutex() {
-    static QMutex mutex;
-    return mutex;
-}
-
-QString& folderSetting() {
-    static QString folder;
-    return folder;
-}
-
-// The application's resource folder sits beside its executable's folder
-// (bin/../resources); without an application object, the build's own folder.
-QString defaultResourceFolder() {
-    if (QCoreApplication::instance()) {
-        const QString beside =
-            QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../resources");
-        if (QFileInfo(beside).isDir()) {
-            return QDir::cleanPath(beside);
-        }
-    }
-#ifdef TOVRIN_RESOURCE_DIR_DEFAULT
-    return QStringLiteral(TOVRIN_RESOURCE_DIR_DEFAULT);
-#else
-    return QDir::currentPath() + QStringLiteral("/resources");
-#endif
-}
 
 [[noreturn]] void fatalResource(const QString& message) {
     qFatal("%s", qUtf8Printable(message));
@@ -158,16 +132,11 @@ void preloadInBackground(std::function<const FrameList&()> source) {
 } // namespace
 
 QString FrameSources::resourceFolder() {
-    QMutexLocker lock(&folderMutex());
-    if (folderSetting().isEmpty()) {
-        folderSetting() = defaultResourceFolder();
-    }
-    return folderSetting();
+    return ResourceFolder::path();
 }
 
 void FrameSources::setResourceFolder(const QString& folder) {
-    QMutexLocker lock(&folderMutex());
-    folderSetting() = folder;
+    ResourceFolder::setPath(folder);
 }
 
 std::optional<FrameList> tryLoadMovieFrames(const QString& name, int expectedCount,

@@ -1,5 +1,7 @@
 #include "model/ShopArtwork.h"
 
+#include "model/ResourceFolder.h"
+
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -106,7 +108,7 @@ TEST(ShopArtwork, ProcessWidePicturesComeFromTheConfiguredFolder) {
     QImage sheet = blankSheet();
     fill(sheet, 2, QRect(10, 10, 20, 20), qRgba(10, 20, 30, 255));
     ASSERT_TRUE(sheet.save(folder.filePath("ShopProducts.png")));
-    ShopArtwork::setResourceFolder(folder.path());
+    ResourceFolder::setPath(folder.path());
     ASSERT_EQ(ShopArtwork::pictures().size(), 8);
     EXPECT_EQ(ShopArtwork::image("cloud-ball")->size(), QSize(28, 28));
     EXPECT_FALSE(ShopArtwork::image("unknown"));

@@ -1,5 +1,6 @@
 #include "ClipFixtures.h"
 
+#include "model/ShopArtwork.h"
 #include "scene/FrameSources.h"
 #include "scene/GoldenFoodArt.h"
 #include "scene/GoldenIdleVideo.h"
@@ -10,6 +11,7 @@
 
 #include "platform/stage/TextureCache.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QThreadPool>
 
@@ -144,6 +146,25 @@ TEST_F(FrameSourcesTest, LaunchPreloadsFillWithoutBlocking) {
     // ... and only those: a later frame is decoded on use.
     GoldenFoodArt::frames()[200]->image();
     EXPECT_EQ(cache.misses(), misses + 1);
+}
+
+TEST(ResourceFolderTest, TheShopsPicturesComeFromTheFolderTheMoviesDo) {
+    // A binary started away from its resources is given one folder for all
+    // of them: the shop's pictures must not look beside the binary instead.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage sheet(4 * 64, 2 * 64, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    for (int cell = 0; cell < 8; ++cell) {
+        painter.fillRect(QRect((cell % 4) * 64 + 10, (cell / 4) * 64 + 10, 20, 12), Qt::red);
+    }
+    painter.end();
+    ASSERT_TRUE(sheet.save(dir.filePath("ShopProducts.png")));
+    FrameSources::setResourceFolder(dir.path());
+    const std::optional<QImage> ball = ShopArtwork::image(QStringLiteral("cloud-ball"));
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->size(), QSize(20 + 8, 12 + 8));
 }
 
 // Broken resources: the loaders name the resource and what is wrong with it.

@@ -12,15 +12,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 constexpr int pictureHeight = 160;
 constexpr int padding = 23;
 // The pictures are scaled by 1.15 about their centre and spill this far
 // above and below their 160-high frame, into the card's padding.
-const int bleed = int(std::ceil(pictureHeight * (ProductPicture::scale - 1) / 2));
+const int bleed = ProductPicture::bleed(QSize(0, pictureHeight)).top();
 
 QWidget* pantryCard(QWidget* picture, const QString& title, HomeFill tint) {
     auto* card = new CardBackground(std::move(tint));

@@ -11,11 +11,11 @@
 #include "model/DateText.h"
 #include "model/PetStore.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,16 +67,16 @@ ProductCard::ProductCard(HomeView& view, const ShopItem& item, bool inventoryMod
     column->setContentsMargins(15, 15, 15, 15);
     column->setSpacing(12);
 
-    auto* area = new PictureArea(item.category);
-    area->setFixedHeight(pictureHeight);
-    auto* picture = new ProductPicture(item, area);
-    picture->setContentsMargins(picturePadding, picturePadding, picturePadding, picturePadding);
-    auto* layers = new QStackedLayout(area);
-    layers->setStackingMode(QStackedLayout::StackAll);
-    layers->addWidget(picture);
+    // The picture and the tag are the card's children laid over the area,
+    // not the area's: the picture's 1.15 scale spills past the area's edges
+    // and is drawn there, and the tag stays above the picture.
+    area_ = new PictureArea(item.category);
+    area_->setFixedHeight(pictureHeight);
+    area_->installEventFilter(this);
+    picture_ = new ProductPicture(item, card);
     if (inventoryMode_) {
-        auto* corner = new QWidget(area);
-        auto* cornerLayout = new QHBoxLayout(corner);
+        corner_ = new QWidget(card);
+        auto* cornerLayout = new QHBoxLayout(corner_);
         cornerLayout->setContentsMargins(9, 9, 9, 9);
         cornerLayout->addStretch(1);
         tag_ = capsuleTag(QString(), HomeFill(QColor(Qt::white), 0.85));
@@ -84,11 +84,9 @@ ProductCard::ProductCard(HomeView& view, const ShopItem& item, bool inventoryMod
         // The tag sits on white: its text keeps the light scheme's label colour.
         HomePalette::force(tag_, HomePalette::Scheme::light);
         cornerLayout->addWidget(tag_, 0, Qt::AlignTop);
-        corner->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layers->addWidget(corner);
-        corner->raise();
+        corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    column->addWidget(area);
+    column->addWidget(area_);
 
     QLabel* eyebrow = HomeText::label(item.category.rawValue().toUpper(),
                                       HomeFont::tracked(HomeFont::system(9, QFont::Bold), 1));
@@ -152,6 +150,32 @@ ProductCard::ProductCard(HomeView& view, const ShopItem& item, bool inventoryMod
         column->addWidget(line);
     }
     refresh();
+}
+
+QRect ProductCard::pictureAreaRect() const {
+    return area_->geometry();
+}
+
+bool ProductCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == area_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                             event->type() == QEvent::Show)) {
+        placePicture();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProductCard::placePicture() {
+    const QRect area = area_->geometry();
+    const QRect frame =
+        area.adjusted(picturePadding, picturePadding, -picturePadding, -picturePadding);
+    const QMargins bleed = ProductPicture::bleed(frame.size());
+    picture_->setGeometry(frame + bleed);
+    picture_->setContentsMargins(bleed);
+    picture_->raise();
+    if (corner_) {
+        corner_->setGeometry(area);
+        corner_->raise();
+    }
 }
 
 void ProductCard::refresh() {

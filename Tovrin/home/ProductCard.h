@@ -8,6 +8,7 @@ class CapsuleTag;
 class HomeView;
 class PawButton;
 class PetStore;
+class ProductPicture;
 class QLabel;
 
 // One catalogue item as a card. In shop mode (the Shop page) it shows the
@@ -22,6 +23,9 @@ public:
     const ShopItem& item() const { return item_; }
     bool inventoryMode() const { return inventoryMode_; }
     void refresh();
+    ProductPicture* picture() const { return picture_; }
+    // The picture area (the category's tint), in the card's coordinates.
+    QRect pictureAreaRect() const;
 
     // --- shop mode
     static QString buyButtonTitle(const PetStore& store, const ShopItem& item);
@@ -37,10 +41,18 @@ public:
     // The tint of a category's picture area (before its opacity 0.45).
     static QColor categoryTint(ShopCategory category, const QWidget* widget);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placePicture();
+
     HomeView& view_;
     ShopItem item_;
     bool inventoryMode_;
+    QWidget* area_ = nullptr;
+    ProductPicture* picture_ = nullptr;
+    QWidget* corner_ = nullptr;
     PawButton* button_ = nullptr;
     CapsuleTag* tag_ = nullptr;
     QWidget* favorite_ = nullptr;

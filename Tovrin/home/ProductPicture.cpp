@@ -7,9 +7,17 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 ProductPicture::ProductPicture(const ShopItem& item, QWidget* parent)
     : QWidget(parent), item_(item), picture_(ShopArtwork::image(item.id)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QMargins ProductPicture::bleed(QSize frame) {
+    const int x = int(std::ceil(frame.width() * (scale - 1) / 2));
+    const int y = int(std::ceil(frame.height() * (scale - 1) / 2));
+    return {x, y, x, y};
 }
 
 void ProductPicture::paintEvent(QPaintEvent*) {

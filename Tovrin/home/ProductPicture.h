@@ -3,6 +3,7 @@
 #include "model/ShopItem.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QWidget>
 
 #include <optional>
@@ -20,6 +21,10 @@ public:
     bool hasPicture() const { return picture_.has_value(); }
 
     static constexpr double scale = 1.15;
+    // How far the scaled picture of a frame of `frame` may reach past each
+    // of its edges: the margins a widget needs around the frame to draw it
+    // whole.
+    static QMargins bleed(QSize frame);
     static constexpr int symbolSize = 52;
 
 protected:

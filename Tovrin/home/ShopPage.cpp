@@ -17,8 +17,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 const ShopItem& catalogItem(const char* id) {
@@ -32,10 +30,9 @@ const ShopItem& catalogItem(const char* id) {
 // A hero picture framed `frame`, with room for its 1.15 scale to spill.
 QWidget* heroPicture(const char* id, QSize frame) {
     auto* picture = new ProductPicture(catalogItem(id));
-    const int bleedX = int(std::ceil(frame.width() * (ProductPicture::scale - 1) / 2));
-    const int bleedY = int(std::ceil(frame.height() * (ProductPicture::scale - 1) / 2));
-    picture->setContentsMargins(bleedX, bleedY, bleedX, bleedY);
-    picture->setFixedSize(frame + QSize(2 * bleedX, 2 * bleedY));
+    const QMargins bleed = ProductPicture::bleed(frame);
+    picture->setContentsMargins(bleed);
+    picture->setFixedSize(frame.grownBy(bleed));
     return picture;
 }
 

@@ -7,6 +7,7 @@
 #include "home/MyThingsPage.h"
 #include "home/PawButton.h"
 #include "home/ProductCard.h"
+#include "home/ProductPicture.h"
 #include "home/ShopPage.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,41 @@ TEST(ShopPageTest, DevelopmentModeGetsEverythingForTesting) {
     ASSERT_TRUE(f.click("buy-cloud-ball"));
     EXPECT_EQ(f.store->pantryCount("cloud-ball"), 2);
     EXPECT_EQ(f.store->coins(), 300);
+}
+
+TEST(ShopPageTest, PicturesSpillPastTheirAreaUncutOnBothPages) {
+    Household household = householdWithPet(adopted);
+    household.shop->inventory.insert(QStringLiteral("nest"), 1);
+    ShopFixture f(household);
+    for (const bool inventory : {false, true}) {
+        if (inventory) {
+            f.things();
+        } else {
+            f.shop();
+        }
+        auto* card = f.find<ProductCard>(inventory ? "thing-nest" : "product-nest");
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->picture()->hasPicture());
+        const QImage drawn = card->grab().toImage();
+        const QRect area(card->picture()->parentWidget()->mapTo(card, QPoint(0, 0)) +
+                             card->pictureAreaRect().topLeft(),
+                         card->pictureAreaRect().size());
+        // The nest is wider than its frame at 1.15: beside the area, over the
+        // card, its colours show on both sides.
+        for (const int x : {area.left() - 4, area.right() + 4}) {
+            int coloured = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                coloured += QColor(drawn.pixel(x, y)).hsvSaturation() > 60;
+            }
+            EXPECT_GT(coloured, 0) << (inventory ? "My things" : "Shop") << " at x " << x;
+        }
+        if (inventory) {
+            // The tag stays above the picture.
+            auto* tag = card->findChild<QWidget*>("tag");
+            const QObjectList& layers = card->picture()->parentWidget()->children();
+            EXPECT_GT(layers.indexOf(tag->parentWidget()), layers.indexOf(card->picture()));
+        }
+    }
 }
 
 TEST(MyThingsPageTest, OwnedItemsWithTheirTagsAndFavourites) {

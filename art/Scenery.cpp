@@ -149,22 +149,38 @@ QImage Scenery::room(bool kitten, bool night, bool withPet) {
     p.setRenderHint(QPainter::Antialiasing, true);
     std::mt19937 rng(kitten ? 7 : 3);
 
-    QColor wall = kitten ? QColor(214, 204, 232) : QColor(246, 226, 196);
-    QColor stripe = kitten ? QColor(204, 192, 226) : QColor(238, 214, 180);
+    // The upper wall, where the Home page sets its white greeting and welcome
+    // text, is a deep, quiet colour by day as well as by night; the lighter
+    // panelling below it and the bright window on the right keep the room
+    // sunny. Nothing bright hangs where the text falls.
+    QColor wall = kitten ? QColor(74, 64, 108) : QColor(46, 82, 80);
+    QColor stripe = kitten ? QColor(80, 70, 116) : QColor(51, 88, 86);
+    QColor panel = kitten ? QColor(214, 204, 232) : QColor(246, 226, 196);
     QColor floor = kitten ? QColor(196, 150, 112) : QColor(204, 146, 92);
     if (night) {
-        wall = kitten ? QColor(70, 66, 104) : QColor(92, 78, 96);
-        stripe = kitten ? QColor(64, 60, 96) : QColor(84, 70, 88);
+        wall = kitten ? QColor(42, 36, 66) : QColor(30, 48, 52);
+        stripe = kitten ? QColor(46, 40, 72) : QColor(34, 53, 57);
+        panel = kitten ? QColor(70, 66, 104) : QColor(92, 78, 96);
         floor = kitten ? QColor(86, 64, 62) : QColor(96, 66, 52);
     }
     const int floorY = 1180;
-    // Wall with wide soft stripes.
-    p.fillRect(0, 0, W, floorY, wall);
+    const int railY = 780;
+    // Upper wall with wide soft stripes.
+    p.fillRect(0, 0, W, railY, wall);
     for (int x = 0; x < W; x += 160) {
-        p.fillRect(x, 0, 70, floorY, stripe);
+        p.fillRect(x, 0, 70, railY, stripe);
     }
+    // Panelling below the rail, framed in slightly darker lines.
+    p.fillRect(0, railY, W, floorY - railY, panel);
+    p.setPen(line(panel.darker(112), 5));
+    p.setBrush(Qt::NoBrush);
+    for (int x = 40; x + 300 < W; x += 340) {
+        p.drawRoundedRect(QRectF(x, railY + 60, 300, floorY - railY - 150), 10, 10);
+    }
+    shaded(p, rounded(QRectF(0, railY - 16, W, 32), 8),
+           night ? panel.darker(130) : QColor(250, 246, 240), 0);
     // Skirting board.
-    p.fillRect(0, floorY - 40, W, 40, night ? wall.darker(140) : QColor(250, 246, 240));
+    p.fillRect(0, floorY - 40, W, 40, night ? panel.darker(140) : QColor(250, 246, 240));
     // Floor planks.
     QLinearGradient fg(0, floorY, 0, H);
     fg.setColorAt(0, floor.darker(108));
@@ -179,8 +195,8 @@ QImage Scenery::room(bool kitten, bool night, bool withPet) {
         }
     }
 
-    // Window with sky.
-    QRectF win(250, 200, 620, 700);
+    // Window with sky, on the right, away from the text.
+    QRectF win(1700, 200, 520, 700);
     QLinearGradient sky(0, win.top(), 0, win.bottom());
     if (night) {
         sky.setColorAt(0, QColor(20, 28, 70));
@@ -197,39 +213,39 @@ QImage Scenery::room(bool kitten, bool night, bool withPet) {
     if (night) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 246, 200));
-        p.drawEllipse(QPointF(700, 360), 70, 70);
+        p.drawEllipse(QPointF(2080, 360), 70, 70);
         p.setBrush(QColor(36, 44, 92));
-        p.drawEllipse(QPointF(735, 335), 62, 62);
+        p.drawEllipse(QPointF(2115, 335), 62, 62);
         std::uniform_real_distribution<double> sx(win.left(), win.right());
         std::uniform_real_distribution<double> sy(win.top(), win.bottom() - 120);
-        for (int i = 0; i < 26; ++i) {
+        for (int i = 0; i < 22; ++i) {
             PropPainter::sparkle(p, QPointF(sx(rng), sy(rng)), 7 + (i % 3) * 3,
                                  QColor(255, 250, 220));
         }
     } else {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 255, 255, 230));
-        for (auto c : {QPointF(420, 380), QPointF(700, 540)}) {
+        for (auto c : {QPointF(1840, 380), QPointF(2080, 540)}) {
             p.drawEllipse(c, 90, 44);
             p.drawEllipse(c + QPointF(-60, 10), 60, 34);
             p.drawEllipse(c + QPointF(70, 14), 56, 30);
         }
         p.setBrush(QColor(120, 190, 110));
-        p.drawEllipse(QPointF(560, 1000), 420, 200);
+        p.drawEllipse(QPointF(1960, 1000), 420, 200);
     }
     p.restore();
     p.setPen(line(night ? QColor(40, 36, 50) : QColor(150, 110, 80), 12));
     p.drawLine(QPointF(win.center().x(), win.top()), QPointF(win.center().x(), win.bottom()));
     p.drawLine(QPointF(win.left(), win.center().y()), QPointF(win.right(), win.center().y()));
     // Sill and curtains.
-    shaded(p, rounded(QRectF(220, 890, 680, 40), 14),
+    shaded(p, rounded(QRectF(win.left() - 30, 890, win.width() + 60, 40), 14),
            night ? QColor(120, 96, 84) : QColor(250, 244, 236));
     QColor curtain = kitten ? QColor(140, 190, 170) : QColor(232, 120, 110);
     if (night) {
         curtain = curtain.darker(170);
     }
     for (int side : {-1, 1}) {
-        double x0 = side < 0 ? 170 : 950;
+        double x0 = side < 0 ? win.left() - 80 : win.right() + 80;
         QPainterPath c;
         c.moveTo(x0 - 60 * side, 150);
         c.lineTo(x0 + 110 * side, 150);
@@ -238,58 +254,59 @@ QImage Scenery::room(bool kitten, bool night, bool withPet) {
         c.closeSubpath();
         shaded(p, c, curtain);
     }
-    shaded(p, rounded(QRectF(110, 130, 940, 30), 15),
+    shaded(p, rounded(QRectF(win.left() - 140, 130, win.width() + 280, 30), 15),
            night ? QColor(90, 70, 60) : QColor(160, 112, 76));
 
-    // A framed picture and a shelf.
-    shaded(p, rounded(QRectF(1250, 260, 300, 230), 10),
+    // A framed picture and a shelf on the left, where the sidebar blurs them.
+    shaded(p, rounded(QRectF(90, 230, 300, 230), 10),
            night ? QColor(110, 84, 70) : QColor(176, 124, 84));
     p.setPen(Qt::NoPen);
     p.setBrush(night ? QColor(120, 140, 170) : QColor(190, 226, 240));
-    p.drawRect(QRectF(1280, 290, 240, 170));
+    p.drawRect(QRectF(120, 260, 240, 170));
     p.setBrush(night ? QColor(90, 120, 90) : QColor(130, 200, 120));
     QPainterPath hill;
-    hill.moveTo(1280, 460);
-    hill.cubicTo(1340, 360, 1420, 380, 1520, 430);
-    hill.lineTo(1520, 460);
+    hill.moveTo(120, 430);
+    hill.cubicTo(180, 330, 260, 350, 360, 400);
+    hill.lineTo(360, 430);
     hill.closeSubpath();
     p.drawPath(hill);
-    paw(p, QPointF(1400, 360), 60, night ? QColor(200, 180, 140) : QColor(250, 200, 90));
-    shaded(p, rounded(QRectF(1700, 520, 460, 34), 10),
+    paw(p, QPointF(240, 330), 60, night ? QColor(200, 180, 140) : QColor(250, 200, 90));
+    shaded(p, rounded(QRectF(40, 640, 420, 34), 10),
            night ? QColor(110, 84, 70) : QColor(176, 124, 84));
     const QColor books[] = {QColor(220, 100, 90), QColor(90, 150, 210), QColor(240, 190, 80),
                             QColor(120, 180, 120), QColor(180, 120, 200)};
-    double bx = 1730;
+    double bx = 70;
     for (int i = 0; i < 5; ++i) {
         double h = 120 + (i * 37) % 50;
         QColor b = night ? books[i].darker(170) : books[i];
-        shaded(p, rounded(QRectF(bx, 520 - h, 42, h), 6), b);
+        shaded(p, rounded(QRectF(bx, 640 - h, 42, h), 6), b);
         bx += 50;
     }
-    shaded(p, ellipsePath(QPointF(2060, 470), 50, 50),
+    shaded(p, ellipsePath(QPointF(400, 590), 50, 50),
            night ? QColor(90, 120, 90) : QColor(120, 190, 110));
-    shaded(p, rounded(QRectF(2025, 470, 70, 50), 10),
+    shaded(p, rounded(QRectF(365, 590, 70, 50), 10),
            night ? QColor(140, 90, 70) : QColor(220, 130, 90));
 
-    // A lamp; it glows at night.
+    // A lamp beside the window; it glows at night, below the text.
+    const QPointF lamp(1520, 820);
     if (night) {
-        QRadialGradient glow(QPointF(1900, 800), 520);
-        glow.setColorAt(0, QColor(255, 210, 130, 120));
+        QRadialGradient glow(lamp + QPointF(0, 60), 380);
+        glow.setColorAt(0, QColor(255, 210, 130, 110));
         glow.setColorAt(1, QColor(255, 210, 130, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
-        p.drawEllipse(QPointF(1900, 800), 520, 520);
+        p.drawEllipse(lamp + QPointF(0, 60), 380, 380);
     }
-    shaded(p, rounded(QRectF(1890, 820, 20, 380), 8),
+    shaded(p, rounded(QRectF(lamp.x() - 10, lamp.y(), 20, 380), 8),
            night ? QColor(90, 80, 70) : QColor(120, 100, 80));
     QPainterPath shade;
-    shade.moveTo(1810, 840);
-    shade.lineTo(1850, 700);
-    shade.lineTo(1950, 700);
-    shade.lineTo(1990, 840);
+    shade.moveTo(lamp + QPointF(-90, 20));
+    shade.lineTo(lamp + QPointF(-50, -120));
+    shade.lineTo(lamp + QPointF(50, -120));
+    shade.lineTo(lamp + QPointF(90, 20));
     shade.closeSubpath();
     shaded(p, shade, night ? QColor(255, 220, 150) : QColor(250, 232, 200));
-    shaded(p, ellipsePath(QPointF(1900, 1200), 90, 22),
+    shaded(p, ellipsePath(lamp + QPointF(0, 380), 90, 22),
            night ? QColor(90, 80, 70) : QColor(120, 100, 80));
 
     // Rug in the middle of the floor, and a pet corner.

@@ -2,6 +2,7 @@
 
 #include "home/AdoptPortraits.h"
 #include "home/CardBackground.h"
+#include "home/ElidedLabel.h"
 #include "home/HomeFont.h"
 #include "home/HomeSymbol.h"
 #include "home/HomeText.h"
@@ -94,7 +95,7 @@ CompanionCard::CompanionCard(HomeView& view, QWidget* parent) : QWidget(parent),
     column->setSpacing(8);
     auto* nameRow = new QHBoxLayout();
     nameRow->setSpacing(8);
-    name_ = HomeText::label(QString(), HomeFont::rounded(22, QFont::DemiBold));
+    name_ = HomeText::elided(QString(), HomeFont::rounded(22, QFont::DemiBold));
     name_->setObjectName(QStringLiteral("companionName"));
     nameRow->addWidget(name_);
     pencil_ = new PencilButton();
@@ -112,6 +113,7 @@ CompanionCard::CompanionCard(HomeView& view, QWidget* parent) : QWidget(parent),
     row->setAlignment(column, Qt::AlignVCenter);
     row->addStretch(1);
     visit_ = new PawButton(QString(), true);
+    visit_->setElidesText(true);
     visit_->setObjectName(QStringLiteral("visitButton"));
     row->addWidget(visit_);
 

@@ -1,5 +1,7 @@
 #include "home/HomeText.h"
 
+#include "home/ElidedLabel.h"
+
 #include <QLabel>
 
 namespace {
@@ -22,6 +24,15 @@ QLabel* HomeText::label(const QString& text, const QFont& font, QPalette::ColorR
                         QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setFont(font);
+    label->setForegroundRole(role);
+    return label;
+}
+
+ElidedLabel* HomeText::elided(const QString& text, const QFont& font, QPalette::ColorRole role,
+                              QWidget* parent) {
+    auto* label = new ElidedLabel(parent);
     label->setText(text);
     label->setFont(font);
     label->setForegroundRole(role);

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QString>
 
+class ElidedLabel;
 class QLabel;
 class QWidget;
 
@@ -19,6 +20,10 @@ public:
     static QLabel* label(const QString& text, const QFont& font,
                          QPalette::ColorRole role = QPalette::WindowText,
                          QWidget* parent = nullptr);
+    // One line that ends in "…" where it does not fit (text holding a name).
+    static ElidedLabel* elided(const QString& text, const QFont& font,
+                               QPalette::ColorRole role = QPalette::WindowText,
+                               QWidget* parent = nullptr);
     // Wrapped text with `lineSpacing` pixels added between lines.
     static QLabel* paragraph(const QString& text, const QFont& font, double lineSpacing,
                              QPalette::ColorRole role = QPalette::WindowText,

@@ -83,7 +83,7 @@ HomeView::HomeView(PetStore& store, QWidget* parent)
     scroll_->setObjectName(QStringLiteral("pageScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
     auto* pageTop = new QWidget();
     pageTop->setObjectName(QStringLiteral("pageTop"));

@@ -2,6 +2,7 @@
 
 #include "home/CapsuleTag.h"
 #include "home/CardBackground.h"
+#include "home/ElidedLabel.h"
 #include "home/HomeFont.h"
 #include "home/HomeText.h"
 #include "home/PetPortrait.h"
@@ -37,7 +38,7 @@ MemoryRow::MemoryRow(const PetMemory& memory, const QLocale& locale, const QTime
 
     auto* caption = new QVBoxLayout();
     caption->setSpacing(8);
-    name_ = HomeText::label(QString(), HomeFont::rounded(22, QFont::Bold));
+    name_ = HomeText::elided(QString(), HomeFont::rounded(22, QFont::Bold));
     name_->setObjectName(QStringLiteral("memoryName"));
     breed_ = HomeText::label(QString(), HomeFont::system(13), QPalette::PlaceholderText);
     breed_->setObjectName(QStringLiteral("memoryBreed"));

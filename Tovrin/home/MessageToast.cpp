@@ -1,5 +1,6 @@
 #include "home/MessageToast.h"
 
+#include "home/ElidedLabel.h"
 #include "home/HomeFont.h"
 #include "home/HomePalette.h"
 #include "home/HomeSymbol.h"
@@ -16,7 +17,7 @@ MessageToast::MessageToast(QWidget* parent) : QWidget(parent) {
     row->setSpacing(6);
     auto* sparkle = new HomeSymbol(QStringLiteral("sparkle"), 12);
     row->addWidget(sparkle);
-    label_ = HomeText::label(QString(), HomeFont::system(12, QFont::Medium));
+    label_ = HomeText::elided(QString(), HomeFont::system(12, QFont::Medium));
     label_->setObjectName(QStringLiteral("careMessageText"));
     row->addWidget(label_, 1);
     setVisible(false);

@@ -34,6 +34,29 @@ void PawButton::setSoft(bool soft) {
     }
 }
 
+void PawButton::setElidesText(bool elides) {
+    elides_ = elides;
+    setSizePolicy(elides ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+QString PawButton::shownText() const {
+    if (!elides_) {
+        return text();
+    }
+    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 2 * padX);
+}
+
+QSize PawButton::minimumSizeHint() const {
+    if (!elides_) {
+        return sizeHint();
+    }
+    const QFontMetrics metrics(font());
+    const QString shortest = text().section(QLatin1Char(' '), 0, 0) + QStringLiteral(" …");
+    return QSize(metrics.horizontalAdvance(shortest) + 2 * padX, sizeHint().height())
+        .boundedTo(sizeHint());
+}
+
 double PawButton::opacity() const {
     if (!isEnabled()) {
         return 0.6;
@@ -58,7 +81,7 @@ void PawButton::paintEvent(QPaintEvent*) {
     painter.setPen(
         HomePalette::color(soft_ ? HomePalette::Color::text : HomePalette::Color::onInk, this));
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect(), Qt::AlignCenter, shownText());
 }
 
 bool PawButton::hitButton(const QPoint& pos) const {

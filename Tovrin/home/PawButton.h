@@ -13,11 +13,17 @@ public:
 
     bool soft() const { return soft_; }
     void setSoft(bool soft);
+    // A title that holds a name: the button may be narrower than its title,
+    // which then ends in "…"; it keeps at least its first word.
+    void setElidesText(bool elides);
+    bool elidesText() const { return elides_; }
+    // The title as drawn at the button's width.
+    QString shownText() const;
     // The opacity the button is drawn at now.
     double opacity() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
     static constexpr double radius = 12;
 
@@ -27,4 +33,5 @@ protected:
 
 private:
     bool soft_;
+    bool elides_ = false;
 };

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "home/CachedShadowEffect.h"
 #include "home/CareButton.h"
+#include "home/ElidedLabel.h"
 #include "home/GlassCard.h"
 #include "home/HomeFont.h"
 #include "home/HomePalette.h"
@@ -21,6 +22,9 @@
 namespace {
 
 enum CareAction { treats, water, play, pet };
+
+// The waving hand after the first name.
+const QString wave = QStringLiteral(" \U0001F44B");
 
 struct CareRow {
     CareAction action;
@@ -63,9 +67,11 @@ PetPage::PetPage(HomeView& view, QWidget* parent) : QWidget(parent), view_(view)
     auto* textColumn = new QVBoxLayout(greetingText);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(12);
-    title_ = HomeText::label(QString(), HomeFont::rounded(38, QFont::DemiBold));
+    // A long first name ends in "…" before the wave.
+    auto* title = HomeText::elided(QString(), HomeFont::rounded(38, QFont::DemiBold));
+    title->setKeptEnding(wave);
+    title_ = title;
     title_->setObjectName(QStringLiteral("greetingTitle"));
-    title_->setWordWrap(true);
     textColumn->addWidget(title_);
     textColumn->addWidget(
         HomeText::label(tr("A little happiness for your workday."), HomeFont::system(17)));
@@ -154,8 +160,7 @@ void PetPage::refresh() {
     const int hour =
         store.now().toDateTime().toTimeZone(store.environment().timeZone).time().hour();
     // The greeting word is translated; the name is the user's own.
-    title_->setText(greeting(hour) + QStringLiteral(",\n") + view_.firstName() +
-                    QStringLiteral(" \U0001F44B"));
+    title_->setText(greeting(hour) + QStringLiteral(",\n") + view_.firstName() + wave);
     needs_->refresh();
     if (CareButton* petButton = careButton(QStringLiteral("Pet"))) {
         petButton->setEnabled(true);

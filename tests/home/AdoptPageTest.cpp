@@ -8,6 +8,7 @@
 #include "home/CandidateCard.h"
 #include "home/CompanionCard.h"
 #include "home/CozyActionButton.h"
+#include "home/ElidedLabel.h"
 #include "home/HomeText.h"
 #include "home/KittenIdlePortrait.h"
 #include "home/PawButton.h"
@@ -17,6 +18,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +42,45 @@ struct AdoptFixture : HomeFixture {
         settle();
     }
 };
+
+TEST(AdoptPageTest, AnyNameKeepsThePageInsideTheWindow) {
+    const char* const names[] = {
+        "WWWWWWWWWWWWWWWWWWWWWWWW",
+        "SIR WIGGLESWORTH BARKLEY",
+        "\U0001F436\U0001F43E\U0001F9B4\U0001F31F\U0001F308\U0001F36A\U0001F380\U0001F9F8"
+        "\U0001F43E\U0001F436\U0001F31F\U0001F308",
+        "\u5c0f\u3055\u306a\u738b\u5b50\u3055\u307e\u30af\u30c3\u30ad\u30fc\u30fb\u30d5"
+        "\u30a1\u30fc\u30b9\u30c8\u30fb\u30ef\u30f3\u30c0\u30d5\u30eb\u738b",
+    };
+    for (const char* name : names) {
+        for (const QSize size : {HomeView::minimumWindowSize, QSize(1180, 850)}) {
+            AdoptFixture f(householdWithPet(adopted, "golden", QString::fromUtf8(name)));
+            f.view->resize(size);
+            f.settle();
+            const std::string where =
+                std::string(name) + " at " + std::to_string(size.width()) + " wide";
+            EXPECT_EQ(f.text("companionName"), QString::fromUtf8(name)) << where;
+            EXPECT_EQ(controlsOutside(f.page(), f.view->pageScroll()->viewport()), QStringList())
+                << where;
+            EXPECT_FALSE(f.view->pageScroll()->horizontalScrollBar()->isVisible()) << where;
+        }
+    }
+    // The longest name is shortened where it does not fit, and whole where it does.
+    AdoptFixture f(householdWithPet(adopted, "golden", "WWWWWWWWWWWWWWWWWWWWWWWW"));
+    f.view->resize(HomeView::minimumWindowSize);
+    f.settle();
+    auto* name = f.find<ElidedLabel>("companionName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isElided());
+    EXPECT_TRUE(name->shownLines().constFirst().endsWith(QStringLiteral("…")));
+    auto* visit = f.find<PawButton>("visitButton");
+    EXPECT_TRUE(visit->shownText().startsWith(QStringLiteral("Visit W")));
+    EXPECT_TRUE(visit->shownText().endsWith(QStringLiteral("…")));
+    f.store->rename(QStringLiteral("Bo"));
+    f.settle();
+    EXPECT_FALSE(name->isElided());
+    EXPECT_EQ(visit->shownText(), QStringLiteral("Visit Bo"));
+}
 
 TEST(AdoptPageTest, WithoutACompanionTheButtonAdoptsAtOnce) {
     struct Row {

@@ -109,6 +109,42 @@ struct HomeFixture : StoreFixture {
     }
 };
 
+// Sets the application palette to a light or dark window colour and restores
+// the one it found when it goes.
+struct PaletteSwitch {
+    QPalette saved = QApplication::palette();
+    void set(bool dark) {
+        QPalette palette = saved;
+        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
+        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        QApplication::setPalette(palette);
+    }
+    ~PaletteSwitch() { QApplication::setPalette(saved); }
+};
+
+// The visible controls under `root` that reach past the left or right edge
+// of `viewport` (pages scroll down, never sideways), by object name or class.
+inline QStringList controlsOutside(const QWidget* root, const QWidget* viewport) {
+    QStringList outside;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        const bool control =
+            qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLabel*>(widget);
+        if (!control || !widget->isVisibleTo(viewport->window()) || widget->size().isEmpty()) {
+            continue;
+        }
+        const QRect rect(widget->mapTo(viewport->window(), QPoint(0, 0)), widget->size());
+        const QRect area(viewport->mapTo(viewport->window(), QPoint(0, 0)), viewport->size());
+        if (rect.left() < area.left() || rect.right() > area.right()) {
+            const QString name = widget->objectName().isEmpty()
+                                     ? QString::fromLatin1(widget->metaObject()->className())
+                                     : widget->objectName();
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            outside << name + (label ? " \"" + label->text() + "\"" : QString());
+        }
+    }
+    return outside;
+}
+
 inline Household householdWithPet(Instant adoptedAt, const QString& breed = "golden",
                                   const QString& name = "Cookie") {
     return householdWith(makeCompanion(adoptedAt, breed, name));

@@ -59,6 +59,28 @@ TEST(HomeViewTest, StartsOnHomeWithItsInitialState) {
     EXPECT_GE(f.view->height(), 760);
 }
 
+TEST(HomeViewTest, LongNamesKeepEveryPageInsideTheSmallestWindow) {
+    const QString longest = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWW");
+    Household household = householdWithPet(adopted, "golden", longest);
+    household.memories = {
+        {QUuid::createUuid(), longest, "tabby", adopted - 90 * kDay, adopted - 40 * kDay, 50, {}}};
+    HomeFixture f(household);
+    f.fullName = longest + QStringLiteral(" Lovelace");
+    f.store->setMessage(QStringLiteral("Welcome home, ") + longest + QStringLiteral("!"));
+    f.view->resize(HomeView::minimumWindowSize);
+    f.view->show();
+    for (const HomePage page : HomePage::allCases()) {
+        f.view->showPage(page);
+        f.settle();
+        const QWidget* viewport =
+            page == HomePage::pet ? f.find("homeContainer") : f.view->pageScroll()->viewport();
+        EXPECT_EQ(controlsOutside(f.view->pageContent(page), viewport), QStringList())
+            << page.rawValue().toStdString();
+        EXPECT_EQ(controlsOutside(f.find("careMessage"), f.find("detailColumn")), QStringList())
+            << page.rawValue().toStdString();
+    }
+}
+
 TEST(HomeViewTest, EveryPageShowsItsContentTitleBarAndBanner) {
     HomeFixture f(householdWithPet(adopted));
     f.store->setMessage(QStringLiteral("Hello"));
@@ -242,19 +264,6 @@ TEST(HomeViewTest, FirstNameIsTheFirstSpaceSeparatedWord) {
 } // namespace
 
 namespace {
-
-// Sets the application palette to a light or dark window colour and restores
-// the one it found when it goes.
-struct PaletteSwitch {
-    QPalette saved = QApplication::palette();
-    void set(bool dark) {
-        QPalette palette = saved;
-        palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(240, 240, 240));
-        palette.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
-        QApplication::setPalette(palette);
-    }
-    ~PaletteSwitch() { QApplication::setPalette(saved); }
-};
 
 TEST(HomeAppearanceTest, WithoutAPortalThePaletteIsFollowedLive) {
     PaletteSwitch appearance;

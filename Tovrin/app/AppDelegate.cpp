@@ -894,7 +894,15 @@ void AppDelegate::openHome() {
     store_->refresh(now());
     if (!homeWindow_) {
         QWidget* content = homeViewFactory_ ? homeViewFactory_(*store_) : new QWidget;
-        homeWindow_ = new HomeWindow(content);
+        std::function<QRect()> workArea;
+        if (env_.screens) {
+            workArea = [screens = env_.screens]() -> QRect {
+                const QList<desktop::ScreenGeometry> list = screens->screens();
+                const int primary = screens->primaryIndex();
+                return primary >= 0 && primary < list.size() ? list[primary].available : QRect();
+            };
+        }
+        homeWindow_ = new HomeWindow(content, std::move(workArea));
         installMainMenu(homeWindow_->menuBar());
     }
     homeWindow_->present();

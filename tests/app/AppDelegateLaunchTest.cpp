@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSystemTrayIcon>
 
 #include <cmath>
@@ -102,16 +104,49 @@ TEST_F(LaunchTest, HomeOpensAtLaunchUnlessMinimisedAndIsKeptWhenClosed) {
     ASSERT_TRUE(home);
     EXPECT_TRUE(home->isVisible());
     EXPECT_EQ(home->windowTitle(), QStringLiteral("Fennow"));
-    EXPECT_EQ(home->size(), QSize(1180, 850));
-    EXPECT_EQ(home->minimumSize(), QSize(1100, 760));
-    QWidget* content = home->centralWidget();
+    QWidget* content = home->content();
     home->close();
     EXPECT_FALSE(home->isVisible());
     app.reopen(); // a second launch
     EXPECT_EQ(app.homeWindow(), home);
     EXPECT_TRUE(home->isVisible());
-    EXPECT_EQ(home->centralWidget(), content) << "the page state is kept";
+    EXPECT_EQ(home->content(), content) << "the page state is kept";
     EXPECT_EQ(homeViewsMade, 1);
+}
+
+TEST_F(LaunchTest, TheViewGetsItsSizesAndTheWindowAddsItsMenuBar) {
+    savePuppy();
+    struct Case {
+        const char* screen;
+        QRect workArea;
+        bool scrolls; // the view scrolls inside the window at its minimum height
+    };
+    const Case cases[] = {
+        {"1920 x 1080", QRect(0, 27, 1920, 1053), false},
+        {"1440 x 900, short of the default", QRect(0, 25, 1440, 805), false},
+        {"1366 x 768, short of the minimum", QRect(0, 0, 1366, 768), true},
+    };
+    for (const Case& c : cases) {
+        screens->list = {{QRect(QPoint(0, 0), c.workArea.bottomRight()), c.workArea}};
+        AppDelegate& app = launch(false);
+        HomeWindow* home = app.homeWindow();
+        ASSERT_TRUE(home);
+        QApplication::processEvents();
+        const int bar = home->menuBar()->sizeHint().height();
+        ASSERT_GT(bar, 0);
+        QWidget* view = home->content();
+        EXPECT_EQ(view->minimumSize(), QSize(1100, 760)) << c.screen;
+        EXPECT_EQ(home->minimumSize(), QSize(1100, 760 + bar).boundedTo(c.workArea.size()))
+            << c.screen;
+        EXPECT_EQ(home->size(), QSize(1180, 850 + bar).boundedTo(c.workArea.size())) << c.screen;
+        EXPECT_EQ(home->contentScroll()->verticalScrollBar()->isVisible(), c.scrolls) << c.screen;
+        if (c.scrolls) {
+            EXPECT_EQ(view->height(), 760) << c.screen;
+        } else {
+            EXPECT_EQ(view->size(), QSize(home->width(), home->height() - bar)) << c.screen;
+        }
+        delegate.reset();
+    }
 }
 
 TEST_F(LaunchTest, WithoutATrayThePetMenuLivesInTheHomeWindow) {

@@ -39,6 +39,17 @@ QColor withAlpha(QColor colour, double alpha) {
     return colour;
 }
 
+// Gives a widget a new style sheet. Qt keeps the rules the widget's children
+// were first drawn with when the sheet changes before they are shown, so the
+// old sheet is taken off first.
+void restyle(QWidget* widget, const QString& sheet) {
+    if (widget->styleSheet() == sheet) {
+        return;
+    }
+    widget->setStyleSheet(QString());
+    widget->setStyleSheet(sheet);
+}
+
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -324,7 +335,10 @@ QColor FennowSettingsView::labelColour() const {
 
 void FennowSettingsView::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
+    // A widget under a style sheet takes no palette from its parent: the
+    // colours are set again whenever the page's palette changes or the page
+    // moves into the window, where it may find another palette.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) {
         applyColours();
     }
 }
@@ -363,12 +377,22 @@ void FennowSettingsView::applyColours() {
             .arg(colour.blue())
             .arg(colour.alphaF(), 0, 'f', 3);
     };
+    // The update button sits in the styled panel, where the page's palette
+    // does not reach it: the sheet gives it the page's colours, enabled or not.
     for (QFrame* panel : m_panels) {
-        panel->setStyleSheet(
-            QStringLiteral("QFrame#checkRow { background: %1; border-radius: 10px; }")
-                .arg(rgba(withAlpha(label, 0.85 * 0.04))));
+        restyle(panel,
+                QStringLiteral(
+                    "QFrame#checkRow { background: %1; border-radius: 10px; }"
+                    "QFrame#checkRow QPushButton { color: %2; background: %3; border: 1px solid %4;"
+                    " border-radius: 6px; padding: 4px 12px; }"
+                    "QFrame#checkRow QPushButton:pressed { background: %4; }"
+                    "QFrame#checkRow QPushButton:disabled { color: %5; background: %1; }")
+                    .arg(rgba(withAlpha(label, 0.85 * 0.04)), rgba(primary),
+                         rgba(withAlpha(label, 0.08)), rgba(withAlpha(label, 0.15)),
+                         rgba(secondary)));
     }
-    m_sizes->buttons().first()->parentWidget()->setStyleSheet(
+    restyle(
+        m_sizes->buttons().first()->parentWidget(),
         QStringLiteral(
             "QPushButton#sizeSegment { font-size: 13px; color: %1; background: %2;"
             " border: 1px solid %3; padding: 4px 16px; margin-left: -1px; }"

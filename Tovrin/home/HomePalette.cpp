@@ -2,7 +2,9 @@
 
 #include "platform/desktop/Appearance.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QToolTip>
 #include <QWidget>
 
 namespace {
@@ -97,13 +99,29 @@ QPalette HomePalette::palette(Scheme scheme) {
     return p;
 }
 
+namespace {
+
+// Menus, the menu bar and tooltips take no colours from the window they
+// belong to (menus and tooltips are windows of their own, the menu bar
+// belongs to the window around the view): their classes get the palette.
+void colourPopups(HomePalette::Scheme scheme) {
+    const QPalette palette = HomePalette::palette(scheme);
+    QToolTip::setPalette(palette);
+    QApplication::setPalette(palette, "QMenuBar");
+    QApplication::setPalette(palette, "QMenu");
+}
+
+} // namespace
+
 void HomePalette::followAppearance(QWidget* root) {
     root->setPalette(palette(appearance()));
+    colourPopups(appearance());
     QPointer<QWidget> guarded(root);
     QObject::connect(&desktop::Appearance::shared(), &desktop::Appearance::changed, root,
                      [guarded] {
                          if (guarded) {
                              guarded->setPalette(palette(appearance()));
+                             colourPopups(appearance());
                          }
                      });
 }

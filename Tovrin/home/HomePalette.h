@@ -47,7 +47,8 @@ public:
     // background, WindowText and Text the label colour, PlaceholderText the
     // secondary label colour.
     static QPalette palette(Scheme scheme);
-    // Gives `root` the palette of the desktop's appearance and keeps it there.
+    // Gives `root` the palette of the desktop's appearance and keeps it
+    // there, and with it the application's menus, menu bars and tooltips.
     static void followAppearance(QWidget* root);
     // Draws `subtree` in `scheme` whatever the appearance.
     static void force(QWidget* subtree, Scheme scheme);

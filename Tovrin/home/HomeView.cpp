@@ -284,7 +284,9 @@ QWidget* HomeView::makePage(HomePage page) {
     case HomePage::settings:
         break;
     }
-    return new FennowSettingsView(store_);
+    // Made in its place, so the page sets its colours (style sheets among
+    // them) from the window's palette from the start.
+    return new FennowSettingsView(store_, scroll_->widget());
 }
 
 void HomeView::showCurrentPage() {

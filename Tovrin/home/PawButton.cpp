@@ -41,10 +41,11 @@ void PawButton::setElidesText(bool elides) {
 }
 
 QString PawButton::shownText() const {
-    if (!elides_) {
+    const QFontMetrics metrics(font());
+    if (!elides_ || metrics.horizontalAdvance(text()) <= width() - 2 * padX) {
         return text();
     }
-    return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 2 * padX);
+    return metrics.elidedText(text(), Qt::ElideRight, width() - 2 * padX);
 }
 
 QSize PawButton::minimumSizeHint() const {

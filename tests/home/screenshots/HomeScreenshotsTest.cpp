@@ -10,6 +10,7 @@
 #include "PrivateBus.h"
 #include "WeatherTestServer.h"
 
+#include "app/HomeWindow.h"
 #include "home/HomePalette.h"
 #include "home/HomeWeatherCard.h"
 #include "home/RenamePopover.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSet>
@@ -36,6 +39,7 @@ struct Shot {
     // Run once the page shows (opens the alert or the popover).
     std::function<void(HomeView&)> prepare;
     bool weatherFails = false;
+    QSize size{1180, 850};
 };
 
 Companion companion(Instant now, const QString& breed, const QString& name) {
@@ -67,6 +71,11 @@ Household nobody(Instant) {
     return household;
 }
 
+// The longest name the store keeps.
+Household longName(Instant now) {
+    return householdWith(companion(now, "golden", "WWWWWWWWWWWWWWWWWWWWWWWW"));
+}
+
 Household remembered(Instant now) {
     Household household = puppy(now);
     household.memories = {
@@ -82,6 +91,8 @@ Shot shot(const QString& name, std::function<Household(Instant)> household,
           bool weatherFails = false) {
     return Shot{name, std::move(household), page, std::move(prepare), weatherFails};
 }
+
+Shot smallest(Shot shot);
 
 QList<Shot> shots() {
     return {
@@ -101,8 +112,24 @@ QList<Shot> shots() {
                  view.setSelected(Breed::tabby());
                  view.adoptSelected();
              }),
+        shot("adopt-long-name", longName, HomePage::adopt),
+        smallest(shot("adopt-long-name-smallest", longName, HomePage::adopt)),
         shot("puppy-studio", puppy, HomePage::studio),
         shot("settings", puppy, HomePage::settings),
+    };
+}
+
+Shot smallest(Shot shot) {
+    shot.size = HomeView::minimumWindowSize;
+    return shot;
+}
+
+// After a start in the dark appearance: the pages with stock controls, in
+// the window with its menu bar.
+QList<Shot> startedDarkShots() {
+    return {
+        shot("settings", puppy, HomePage::settings),
+        shot("adopt-popover", puppy, HomePage::adopt, [](HomeView& view) { view.beginRenaming(); }),
     };
 }
 
@@ -127,7 +154,7 @@ class HomeScreenshots : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(bus.start()) << bus.error().toStdString();
-        portal = std::make_unique<FakePortal>(bus, 2);
+        portal = std::make_unique<FakePortal>(bus, initialScheme);
         ASSERT_TRUE(portal->registered());
         appearance = std::make_unique<desktop::Appearance>(bus.connect("home-screenshots"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return appearance->isSettled(); }, patience));
@@ -138,11 +165,23 @@ protected:
         }
     }
     void TearDown() override { desktop::Appearance::setShared(nullptr); }
+    void save(const Shot& shot, const QImage& image, const QString& suffix) const;
 
-    QImage take(const Shot& shot, bool dark) {
+    // The shot as the screen shows it; `inWindow` hosts the view in the
+    // Home window with its menu bar.
+    QImage take(const Shot& shot, bool dark, bool inWindow = false) {
         HomeFixture::appearance = appearance.get();
         HomeFixture f(shot.household(utcInstant("2027-01-05T15:00:00")));
         HomeFixture::appearance = nullptr;
+        std::unique_ptr<HomeWindow> window;
+        if (inWindow) {
+            window =
+                std::make_unique<HomeWindow>(f.view.get(), [] { return QRect(0, 0, 1600, 1100); });
+            QMenu* menu = window->menuBar()->addMenu(QStringLiteral("&Fennow"));
+            menu->addAction(QStringLiteral("About Fennow"));
+            window->menuBar()->addMenu(QStringLiteral("&Edit"));
+        }
+        QWidget* shown = inWindow ? static_cast<QWidget*>(window.get()) : f.view.get();
         WeatherTestServer& server = shot.weatherFails ? failingWeather : weather;
         f.view->setWeatherCardFactory([&server] {
             WeatherEnvironment environment;
@@ -151,10 +190,15 @@ protected:
             return new HomeWeatherCard(environment);
         });
         f.view->setWindowTitle(QStringLiteral("Fennow"));
-        f.view->move(40, 40);
         f.view->showPage(shot.page);
-        f.view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(f.view.get()));
+        if (inWindow) {
+            window->present();
+        } else {
+            f.view->resize(shot.size);
+            f.view->show();
+        }
+        shown->move(40, 40);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(shown));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return HomePalette::scheme(f.view.get()) ==
@@ -176,7 +220,7 @@ protected:
         }
         letItSettle();
 
-        QRect area = f.view->frameGeometry();
+        QRect area = shown->frameGeometry();
         const QList<QWidget*> above = windowsAbove(*f.view);
         for (QWidget* window : above) {
             area |= window->frameGeometry();
@@ -196,9 +240,14 @@ protected:
                                  .toImage();
         f.view->setConfirming(false);
         f.view->setEditingName(false);
+        if (window) {
+            window->hide();
+            f.view.release(); // the window owns the view
+        }
         return image;
     }
 
+    uint initialScheme = 2; // the portal's scheme at start: light
     PrivateBus bus;
     std::unique_ptr<FakePortal> portal;
     std::unique_ptr<desktop::Appearance> appearance;
@@ -207,27 +256,41 @@ protected:
     const QString folder = QStringLiteral(TOVRIN_SCREENSHOT_DIR);
 };
 
+void HomeScreenshots::save(const Shot& shot, const QImage& image, const QString& suffix) const {
+    ASSERT_GE(image.width(), shot.size.width()) << shot.name.toStdString();
+    ASSERT_GE(image.height(), shot.size.height());
+    // Something is drawn: a blank or single-colour grab means no picture.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height() && colours.size() < 16; y += 17) {
+        for (int x = 0; x < image.width(); x += 13) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    EXPECT_GE(colours.size(), 16) << shot.name.toStdString();
+    const QString path = QDir(folder).filePath(shot.name + suffix);
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
 TEST_F(HomeScreenshots, EveryPageInBothAppearances) {
     for (const bool dark : {false, true}) {
         portal->setColorScheme(dark ? 1 : 2);
         ASSERT_TRUE(QTest::qWaitFor([&] { return appearance->isDark() == dark; }, patience));
         for (const Shot& shot : shots()) {
             const QImage image = take(shot, dark);
-            ASSERT_GE(image.width(), HomeView::minimumWindowSize.width())
-                << shot.name.toStdString();
-            ASSERT_GE(image.height(), HomeView::minimumWindowSize.height());
-            // Something is drawn: a blank or single-colour grab means no picture.
-            QSet<QRgb> colours;
-            for (int y = 0; y < image.height() && colours.size() < 16; y += 17) {
-                for (int x = 0; x < image.width(); x += 13) {
-                    colours.insert(image.pixel(x, y));
-                }
-            }
-            EXPECT_GE(colours.size(), 16) << shot.name.toStdString();
-            const QString path = QDir(folder).filePath(
-                shot.name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
-            EXPECT_TRUE(image.save(path)) << path.toStdString();
+            save(shot, image, dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"));
         }
+    }
+}
+
+class HomeScreenshotsStartedDark : public HomeScreenshots {
+protected:
+    HomeScreenshotsStartedDark() { initialScheme = 1; }
+};
+
+TEST_F(HomeScreenshotsStartedDark, PagesWithStockControls) {
+    ASSERT_TRUE(appearance->isDark());
+    for (const Shot& shot : startedDarkShots()) {
+        save(shot, take(shot, true, true), QStringLiteral("-dark-start.png"));
     }
 }
 

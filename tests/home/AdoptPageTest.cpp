@@ -60,8 +60,7 @@ TEST(AdoptPageTest, AnyNameKeepsThePageInsideTheWindow) {
             const std::string where =
                 std::string(name) + " at " + std::to_string(size.width()) + " wide";
             EXPECT_EQ(f.text("companionName"), QString::fromUtf8(name)) << where;
-            EXPECT_EQ(controlsOutside(f.page(), f.view->pageScroll()->viewport()), QStringList())
-                << where;
+            EXPECT_EQ(controlsOutside(f.page(), f.view->pageScroll()->viewport()), "") << where;
             EXPECT_FALSE(f.view->pageScroll()->horizontalScrollBar()->isVisible()) << where;
         }
     }

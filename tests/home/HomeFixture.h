@@ -123,8 +123,9 @@ struct PaletteSwitch {
 };
 
 // The visible controls under `root` that reach past the left or right edge
-// of `viewport` (pages scroll down, never sideways), by object name or class.
-inline QStringList controlsOutside(const QWidget* root, const QWidget* viewport) {
+// of `viewport` (pages scroll down, never sideways), by object name or class,
+// in one line; empty when all lie inside.
+inline std::string controlsOutside(const QWidget* root, const QWidget* viewport) {
     QStringList outside;
     for (const QWidget* widget : root->findChildren<QWidget*>()) {
         const bool control =
@@ -142,7 +143,7 @@ inline QStringList controlsOutside(const QWidget* root, const QWidget* viewport)
             outside << name + (label ? " \"" + label->text() + "\"" : QString());
         }
     }
-    return outside;
+    return outside.join(QStringLiteral(", ")).toStdString();
 }
 
 inline Household householdWithPet(Instant adoptedAt, const QString& breed = "golden",

@@ -74,9 +74,9 @@ TEST(HomeViewTest, LongNamesKeepEveryPageInsideTheSmallestWindow) {
         f.settle();
         const QWidget* viewport =
             page == HomePage::pet ? f.find("homeContainer") : f.view->pageScroll()->viewport();
-        EXPECT_EQ(controlsOutside(f.view->pageContent(page), viewport), QStringList())
+        EXPECT_EQ(controlsOutside(f.view->pageContent(page), viewport), "")
             << page.rawValue().toStdString();
-        EXPECT_EQ(controlsOutside(f.find("careMessage"), f.find("detailColumn")), QStringList())
+        EXPECT_EQ(controlsOutside(f.find("careMessage"), f.find("detailColumn")), "")
             << page.rawValue().toStdString();
     }
 }

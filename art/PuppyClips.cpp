@@ -390,8 +390,9 @@ std::vector<ClipScript> PuppyClips::scripts() {
             .key(58, with(sit, [](Pose& p) { p.mouthOpen = 0.1; }), Ease::In);
         t.key(70, chew).key(126, chew).key(142, with(sit, [](Pose& p) { p.tongue = 1; }));
         t.key(158, sit);
-        // The biscuit appears inside the picture and drops into the mouth.
-        auto fall = [](int f) { return QPointF(10, 380 - 0.5 * 0.22 * std::pow(f - 10, 2)); };
+        // The biscuit appears inside the picture and drops late and fast, so that it stays
+        // above the head until the puppy leaps up and catches it.
+        auto fall = [](int f) { return QPointF(10, 380 - 0.5 * 0.36 * std::pow(f - 18, 2)); };
         out.push_back(withScript(
             onCanvas("PuppyVideo/treat.mov", 192, 14, 12, 512),
             [t](int f) {
@@ -404,7 +405,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 return exitToIdle(p, f, "treats");
             },
             [t, fall](QPainter& p, int f, const Puppet& pup, const Pose& pose, bool front) {
-                if (!front || f < 10 || f > 110) {
+                if (!front || f < 18 || f > 110) {
                     return;
                 }
                 QPointF mouth = pup.mouthPoint(pose);
@@ -418,7 +419,7 @@ std::vector<ClipScript> PuppyClips::scripts() {
                     }
                 }
                 p.save();
-                p.setOpacity(ramp(f, 10, 14));
+                p.setOpacity(ramp(f, 18, 22));
                 PropPainter::treatBone(p, c, size, f < 48 ? f * 9.0 : 0);
                 p.restore();
             }));

@@ -486,7 +486,7 @@ void OutputCheck::checkFrames() {
         }
     }
     // The studio's card and the reference exports show the idle frame's rectangle only.
-    for (const char* file : {"PuppyVideo/excited.mov"}) {
+    for (const char* file : {"PuppyVideo/excited.mov", "PuppyVideo/petting.mov"}) {
         const Kept& k = kept_.at(file);
         const QRect shown =
             referenceBox(file, k.size.height()).adjusted(kRing, kRing, -kRing, -kRing);

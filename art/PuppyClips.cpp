@@ -314,18 +314,20 @@ std::vector<ClipScript> PuppyClips::scripts() {
                 if (!front) {
                     return;
                 }
-                // The hand fades in a little above the head and lowers onto it.
+                // The hand fades in beside the head and slides onto it, lying flat over the
+                // crown with the arm to the side: nothing rises above the idle frame's top,
+                // which the studio's card and the reference exports cut at.
                 double in = window(f, 12, 40, 144, 170);
                 if (in <= 0) {
                     return;
                 }
                 QPointF head = pup.headCentre(pose);
                 double stroke = wave(f - 40, 30) * window(f, 36, 46, 140, 150);
-                QPointF tip = head + QPointF(16 + 24 * stroke, 60);
-                tip += QPointF(0.95, 0.3) * ((1 - in) * 60);
+                QPointF tip = head + QPointF(-10 + 18 * stroke, 78);
+                tip += QPointF((1 - in) * 60, 0);
                 p.save();
                 p.setOpacity(ramp(in, 0, 0.5));
-                PropPainter::hand(p, tip, -30 + 8 * stroke, 110, 0.2);
+                PropPainter::hand(p, tip, -90 + 4 * stroke, 95, 0.2);
                 p.restore();
             }));
     }

@@ -18,6 +18,10 @@ GoldenFullBodyView::GoldenFullBodyView(QWidget* parent)
     m_renderer->setPreferredFramesPerSecond(60);
     m_renderer->setAllowsCameraControl(true);
     m_renderer->setOrbitTarget(GoldenFullBody::lookAtPoint());
+    // Dragging the view up stops with the camera level with the puppy's middle.
+    // Any lower, the camera looks up across the floor, and the floor between it
+    // and the puppy covers the legs (from under the floor, the whole puppy).
+    m_renderer->setOrbitFloor(GoldenFullBody::lookAtPoint().y());
     m_renderer->setDelegate([this](double now) { advance(now); });
 }
 

@@ -54,6 +54,29 @@ TEST(GoldenFullBodyView, TheClockFollowsTheRenderThreadAndStopsAtTheEnd) {
     EXPECT_FALSE(view.started().has_value());
 }
 
+TEST(GoldenFullBodyView, DraggingTheViewUpKeepsTheCameraAboveTheFloor) {
+    struct Case {
+        const char* angle;
+        double drag; // points, upward
+    };
+    const Case cases[] = {
+        {"Three-quarter", 60}, {"Three-quarter", 5000}, {"Side", 60}, {"Front", 90}};
+    for (const Case& c : cases) {
+        GoldenFullBodyView view;
+        view.setCameraAngle(QString::fromLatin1(c.angle));
+        const auto camera = view.model().camera;
+        view.renderer()->orbit(QPointF(0, -c.drag));
+        // No lower than the puppy's middle: looking up, the floor would cover its legs.
+        EXPECT_GE(camera->worldPosition().y(), GoldenFullBody::lookAtPoint().y() - 1e-3f)
+            << c.angle << " " << c.drag;
+        // Still looking at the puppy's middle.
+        const QVector3D toTarget =
+            (GoldenFullBody::lookAtPoint() - camera->worldPosition()).normalized();
+        const QVector3D front = camera->worldTransform().mapVector({0, 0, -1}).normalized();
+        EXPECT_NEAR(QVector3D::dotProduct(front, toTarget), 1, 1e-4f) << c.angle;
+    }
+}
+
 TEST(GoldenFullBodyPreview, AnglesMoveOnlyTheCameraAndReplaysKeepThem) {
     GoldenFullBodyPreview preview;
     GoldenFullBodyView& view = *preview.view();

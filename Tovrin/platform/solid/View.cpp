@@ -345,7 +345,10 @@ void View::orbit(QPointF delta) {
     double pitch = std::asin(std::clamp(offset.y() / distance, -1.0, 1.0));
     yaw -= delta.x() * orbitPerPoint;
     const double limit = std::numbers::pi / 2 - poleMargin;
-    pitch = std::clamp(pitch + delta.y() * orbitPerPoint, -limit, limit);
+    // The floor raises the lowest tilt to where the point of view stands on it.
+    const double floorSine = (double(m_orbitFloor) - target.y()) / distance;
+    const double lowest = std::clamp(std::asin(std::clamp(floorSine, -1.0, 1.0)), -limit, limit);
+    pitch = std::clamp(pitch + delta.y() * orbitPerPoint, lowest, limit);
     const QVector3D world =
         target + QVector3D(static_cast<float>(distance * std::cos(pitch) * std::sin(yaw)),
                            static_cast<float>(distance * std::sin(pitch)),

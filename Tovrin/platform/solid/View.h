@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -37,8 +38,9 @@ namespace solid {
 //
 // With camera control allowed, dragging orbits the point of view about the
 // orbit target: sideways turns it about the vertical axis, up and down tilts
-// it, stopping short of the poles. The point of view is moved inside the
-// scene's lock.
+// it, stopping short of the poles and, with an orbit floor set, before the
+// point of view sinks below that height. The point of view is moved inside
+// the scene's lock.
 class View : public QWidget {
     Q_OBJECT
 public:
@@ -64,6 +66,10 @@ public:
     bool allowsCameraControl() const { return m_cameraControl; }
     void setOrbitTarget(const QVector3D& target) { m_orbitTarget = target; }
     QVector3D orbitTarget() const { return m_orbitTarget; }
+    // The lowest world height dragging may take the point of view to, so that
+    // a scene standing on a floor is not looked at from under it.
+    void setOrbitFloor(float height) { m_orbitFloor = height; }
+    float orbitFloor() const { return m_orbitFloor; }
 
     // Seconds of a monotonic clock, replaceable for tests; set it before
     // the view is shown.
@@ -134,6 +140,7 @@ private:
 
     bool m_cameraControl = false;
     QVector3D m_orbitTarget;
+    float m_orbitFloor = -std::numeric_limits<float>::infinity();
     QPoint m_dragFrom;
     bool m_dragging = false;
     QTimer m_sightTimer;

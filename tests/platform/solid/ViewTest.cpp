@@ -143,4 +143,41 @@ TEST(SolidView, DraggingOrbitsAboutTheTargetShortOfThePoles) {
     }
 }
 
+TEST(SolidView, DraggingUpStopsAtTheOrbitFloor) {
+    const QVector3D target(0, 0.85f, 0);
+    struct Case {
+        QVector3D from;
+        QPointF drag;
+        int times;
+        float floor;
+    };
+    // Up past the floor in one drag and in many small ones, from above and
+    // level with the target; a floor above the target keeps the view high.
+    const Case cases[] = {
+        {{4, 2.6f, 4}, {0, -60}, 1, 0.1f},
+        {{4, 2.6f, 4}, {0, -9000}, 1, 0.1f},
+        {{5, 2.2f, 0.3f}, {20, -3}, 100, 0.f},
+        {{0, 0.85f, 5}, {0, -400}, 1, 2.f},
+    };
+    for (const Case& c : cases) {
+        Stage stage;
+        stage.camera->setPosition(c.from);
+        stage.camera->lookAt(target);
+        View view;
+        view.setScene(stage.scene);
+        view.setPointOfView(stage.camera);
+        view.setOrbitTarget(target);
+        view.setOrbitFloor(c.floor);
+        for (int i = 0; i < c.times; ++i) {
+            view.orbit(c.drag);
+        }
+        const QVector3D at = stage.camera->position();
+        EXPECT_GE(at.y(), c.floor - 1e-3f) << c.from.x() << " " << c.drag.y();
+        EXPECT_NEAR((at - target).length(), (c.from - target).length(), 1e-3f);
+        // Dragging down again leaves the floor.
+        view.orbit(QPointF(0, 50));
+        EXPECT_GT(stage.camera->position().y(), at.y() + 0.1f);
+    }
+}
+
 } // namespace

@@ -24,24 +24,24 @@ struct Framing {
     QPointF root;
 };
 
-QImage drawCell(const Framing& f, const Pose& pose) {
+QImage drawCell(const Framing& f, const Pose& pose, bool withTail = true) {
     QImage img(IdleSheets::kCell, IdleSheets::kCell, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setTransform(QTransform(f.scale, 0, 0, -f.scale, f.root.x(), f.root.y()));
-    Puppet(PetStyle::golden()).draw(p, pose);
+    Puppet(PetStyle::golden()).draw(p, pose, withTail);
     p.end();
     return img;
 }
 
-QImage drawSheet(const Framing& f, const std::function<Pose(int)>& pose) {
+QImage drawSheet(const Framing& f, const std::function<Pose(int)>& pose, bool withTail = true) {
     const int n = IdleSheets::kCell;
     QImage sheet(4 * n, 6 * n, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
     QPainter p(&sheet);
     for (int i = 0; i < IdleSheets::kFrames; ++i) {
-        p.drawImage((i % 4) * n, (i / 4) * n, drawCell(f, pose(i)));
+        p.drawImage((i % 4) * n, (i / 4) * n, drawCell(f, pose(i), withTail));
     }
     p.end();
     return sheet;
@@ -253,7 +253,8 @@ Pose IdleSheets::seatedPose(int frame) {
     return with(PuppyClips::seated(), [ph](Pose& p) {
         p.mouthOpen = 0.45;
         p.tongue = 0.85;
-        p.tailAng = 34 + 12 * std::sin(2 * ph);
+        // The tail sweeps out beside the haunch, where the body does not hide it.
+        p.tailAng = 64 + 16 * std::sin(2 * ph);
         p.tailCurl = 0.5 + 0.15 * std::sin(2 * ph + 1);
         p.headTilt = 3 * std::sin(ph);
         p.earL = 3 * std::sin(2 * ph + 0.3);
@@ -304,8 +305,8 @@ Pose IdleSheets::greetingPose(int frame) {
     return p;
 }
 
-QImage IdleSheets::seated() {
-    return drawSheet(seatedFraming(), seatedPose);
+QImage IdleSheets::seated(bool withTail) {
+    return drawSheet(seatedFraming(), seatedPose, withTail);
 }
 
 QImage IdleSheets::greeting() {

@@ -26,7 +26,9 @@ public:
     static constexpr int kCell = 256;
     static constexpr int kFrames = 24;
 
-    static QImage seated();
+    // withTail false draws the loop without its tail: what the wag adds to each frame is
+    // what differs from it.
+    static QImage seated(bool withTail = true);
     static QImage rest();
     static QImage scratch();
     static QImage stretch();

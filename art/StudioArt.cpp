@@ -9,7 +9,7 @@ const std::vector<StudioArt::Picture>& StudioArt::all() {
     static const std::vector<Picture> list = {
         {"GoldenRestMaster.png", RestStills::master},
         {"GoldenRestBlink.png", RestStills::blink},
-        {"GoldenPuppySeated-v2.png", IdleSheets::seated},
+        {"GoldenPuppySeated-v2.png", [] { return IdleSheets::seated(); }},
         {"GoldenPuppyRest.png", IdleSheets::rest},
         {"GoldenPuppyScratch.png", IdleSheets::scratch},
         {"GoldenPuppyStretch.png", IdleSheets::stretch},

@@ -635,15 +635,30 @@ QStringList StudioCheck::checkRest(const QImage& masterPicture, const QImage& bl
     return fails;
 }
 
-QStringList StudioCheck::checkSeated(const QImage& sheetPicture, QImage* review) {
+QStringList StudioCheck::checkSeated(const QImage& sheetPicture, const QImage& withoutTail,
+                                     QImage* review) {
     const QImage sheet = sheetPicture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage bare = withoutTail.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QStringList fails;
     const std::vector<QRect> cells = sheetCells(sheet, &fails);
     if (cells.empty()) {
         return fails;
     }
+    if (bare.size() != sheet.size()) {
+        fails << "the sheet without its tail is not the sheet's size";
+        return fails;
+    }
     checkClear(sheet, cells, 3, &fails);
-    std::vector<QRect> boxes;
+    // The player puts frame 0's box mid-preview; the wagging tail moves the box's edge, so
+    // the frames hold still by their paws: the lowest rows, which only the paws reach.
+    const QRect first = visibleBox(sheet, cells[0], 128);
+    if (std::abs((first.left() + first.right() + 1) / 2.0 - IdleSheets::kSeatedCentre) > 2) {
+        fails << QString("frame 0's box is centred at %1, not %2")
+                     .arg((first.left() + first.right() + 1) / 2.0)
+                     .arg(IdleSheets::kSeatedCentre);
+    }
+    constexpr int pawRows = 12;
+    std::vector<QRect> paws;
     for (size_t i = 0; i < cells.size(); ++i) {
         const int lowest = FrameAlignment::lowestOpaqueRow(sheet, cells[i]);
         if (std::abs(lowest - IdleSheets::kGroundRow) > 1) {
@@ -652,14 +667,58 @@ QStringList StudioCheck::checkSeated(const QImage& sheetPicture, QImage* review)
                          .arg(lowest)
                          .arg(IdleSheets::kGroundRow);
         }
-        boxes.push_back(visibleBox(sheet, cells[i], 128));
-        const double centre = (boxes.back().left() + boxes.back().right() + 1) / 2.0;
-        if (std::abs(centre - IdleSheets::kSeatedCentre) > 2) {
-            fails << QString("frame %1's box is centred at %2, not %3")
+        const QRect band(cells[i].left(), cells[i].top() + IdleSheets::kGroundRow - pawRows,
+                         cells[i].width(), pawRows + 1);
+        paws.push_back(visibleBox(sheet, band, 128).translated(0, band.top() - cells[i].top()));
+        const double centre = (paws.back().left() + paws.back().right() + 1) / 2.0;
+        const double want = (paws[0].left() + paws[0].right() + 1) / 2.0;
+        if (std::abs(centre - want) > 1) {
+            fails << QString("frame %1's paws are centred at %2, frame 0's at %3")
                          .arg(i)
                          .arg(centre)
-                         .arg(IdleSheets::kSeatedCentre);
+                         .arg(want);
         }
+    }
+    // The wag is seen: in every frame the tail shows beside the body (the pixels that differ
+    // from the sheet drawn without it), and the frames it swings between show it in
+    // different places.
+    std::vector<std::vector<char>> tails;
+    const int side = IdleSheets::kCell;
+    for (const QRect& cell : cells) {
+        std::vector<char> tail(size_t(side * side), 0);
+        int seen = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                const QRgb a = sheet.pixel(cell.left() + x, cell.top() + y);
+                const QRgb b = bare.pixel(cell.left() + x, cell.top() + y);
+                if (channelDifference(a, b) > 48) {
+                    tail[size_t(y * side + x)] = 1;
+                    ++seen;
+                }
+            }
+        }
+        if (seen < kSeatedTailShown) {
+            fails << QString("frame %1 shows %2 pixels of tail, %3 at least")
+                         .arg(tails.size())
+                         .arg(seen)
+                         .arg(kSeatedTailShown);
+        }
+        tails.push_back(std::move(tail));
+    }
+    int swing = 0;
+    for (size_t i = 0; i < tails.size(); ++i) {
+        for (size_t j = 0; j < tails.size(); ++j) {
+            int only = 0;
+            for (size_t k = 0; k < tails[i].size(); ++k) {
+                only += tails[i][k] && !tails[j][k];
+            }
+            swing = std::max(swing, only);
+        }
+    }
+    if (swing < kSeatedTailSwing) {
+        fails << QString("the tail hardly wags: at most %1 of its pixels move, %2 at least")
+                     .arg(swing)
+                     .arg(kSeatedTailSwing);
     }
     // The loop's seam is no bigger a step than the loop's own (frames 0 to 22).
     double step = 0;
@@ -674,11 +733,21 @@ QStringList StudioCheck::checkSeated(const QImage& sheetPicture, QImage* review)
     if (review) {
         *review = sheetReview(sheet, cells, [&](QPainter& p, int i) {
             p.setPen(QPen(QColor(40, 120, 220), 1));
-            p.drawRect(boxes[size_t(i)]);
+            p.drawRect(paws[size_t(i)]);
             p.setPen(QPen(QColor(40, 170, 90), 1, Qt::DashLine));
             p.drawLine(0, IdleSheets::kGroundRow, IdleSheets::kCell, IdleSheets::kGroundRow);
             p.drawLine(QPointF(IdleSheets::kSeatedCentre, 0),
                        QPointF(IdleSheets::kSeatedCentre, IdleSheets::kCell));
+            // The tail's visible pixels, tinted.
+            const std::vector<char>& tail = tails[size_t(i)];
+            p.setPen(QColor(40, 120, 220, 90));
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    if (tail[size_t(y * side + x)]) {
+                        p.drawPoint(x, y);
+                    }
+                }
+            }
         });
     }
     return fails;
@@ -1127,7 +1196,9 @@ QStringList StudioCheck::run(int threads) {
         {{"GoldenRestMaster.png", "GoldenRestBlink.png"},
          [](const Pictures& p, QImage* r) { return checkRest(p[0], p[1], r); }},
         {{"GoldenPuppySeated-v2.png"},
-         [](const Pictures& p, QImage* r) { return checkSeated(p[0], r); }},
+         [](const Pictures& p, QImage* r) {
+             return checkSeated(p[0], IdleSheets::seated(false), r);
+         }},
         {{"GoldenPuppyRest.png"},
          [](const Pictures& p, QImage* r) { return checkRestSheet(p[0], r); }},
         {{"GoldenPuppyScratch.png", "GoldenPuppyRest.png"},

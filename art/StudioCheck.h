@@ -28,7 +28,9 @@ public:
     static QStringList checkRest(const QImage& master, const QImage& blink, QImage* review);
     // The 4 × 6 sheets; the scratch and stretch sheets are checked against the rest sheet
     // they hand over to.
-    static QStringList checkSeated(const QImage& sheet, QImage* review);
+    // The seated loop is read with the same sheet drawn without its tail (IdleSheets), which
+    // shows how much of the wag is seen.
+    static QStringList checkSeated(const QImage& sheet, const QImage& withoutTail, QImage* review);
     static QStringList checkRestSheet(const QImage& sheet, QImage* review);
     static QStringList checkScratch(const QImage& sheet, const QImage& rest, QImage* review);
     static QStringList checkStretch(const QImage& sheet, const QImage& rest, QImage* review);
@@ -45,6 +47,10 @@ public:
     // swing of the tail measures 0.025.
     static constexpr double kSeam = 0.02;
     static constexpr double kMatch = 0.02; // frames meant to be the same picture
+    // The seated wag: tail pixels every frame shows, and pixels of it that one frame shows
+    // where another does not.
+    static constexpr int kSeatedTailShown = 600;
+    static constexpr int kSeatedTailSwing = 400;
 
 private:
     QString out_;

@@ -159,11 +159,12 @@ TEST(StudioCheck, RestStills) {
 
 TEST(StudioCheck, IdleSheets) {
     const QImage seated = IdleSheets::seated();
+    const QImage tailless = IdleSheets::seated(false);
     const QImage rest = IdleSheets::rest();
     const QImage scratch = IdleSheets::scratch();
     const QImage stretch = IdleSheets::stretch();
     const QImage greeting = IdleSheets::greeting();
-    EXPECT_EQ(StudioCheck::checkSeated(seated, nullptr), QStringList());
+    EXPECT_EQ(StudioCheck::checkSeated(seated, tailless, nullptr), QStringList());
     EXPECT_EQ(StudioCheck::checkRestSheet(rest, nullptr), QStringList());
     EXPECT_EQ(StudioCheck::checkScratch(scratch, rest, nullptr), QStringList());
     EXPECT_EQ(StudioCheck::checkStretch(stretch, rest, nullptr), QStringList());
@@ -174,12 +175,31 @@ TEST(StudioCheck, IdleSheets) {
         std::function<QStringList()> check;
     };
     const Case cases[] = {
+        {"paws are centred",
+         [&] { return StudioCheck::checkSeated(moved(seated, 9, 5, 0), tailless, nullptr); }},
         {"box is centred",
-         [&] { return StudioCheck::checkSeated(moved(seated, 9, 5, 0), nullptr); }},
+         [&] { return StudioCheck::checkSeated(moved(seated, 0, 5, 0), tailless, nullptr); }},
         {"stands on row",
-         [&] { return StudioCheck::checkSeated(moved(seated, 9, 0, -3), nullptr); }},
+         [&] { return StudioCheck::checkSeated(moved(seated, 9, 0, -3), tailless, nullptr); }},
         {"loop seam",
-         [&] { return StudioCheck::checkSeated(replaced(seated, 23, seated, 6), nullptr); }},
+         [&] {
+             return StudioCheck::checkSeated(replaced(seated, 23, seated, 6), tailless, nullptr);
+         }},
+        // The tail painted out of one frame, and a tail held still in every frame.
+        {"frame 7 shows",
+         [&] {
+             return StudioCheck::checkSeated(replaced(seated, 7, tailless, 7), tailless, nullptr);
+         }},
+        {"hardly wags",
+         [&] {
+             QImage still = seated;
+             QImage stillBare = tailless;
+             for (int i = 1; i < 24; ++i) {
+                 still = replaced(still, i, seated, 0);
+                 stillBare = replaced(stillBare, i, tailless, 0);
+             }
+             return StudioCheck::checkSeated(still, stillBare, nullptr);
+         }},
         {"paw offset", [&] { return StudioCheck::checkRestSheet(moved(rest, 5, 3, 0), nullptr); }},
         {"hand-over 6 -> 16",
          [&] { return StudioCheck::checkRestSheet(replaced(rest, 6, rest, 3), nullptr); }},
@@ -196,7 +216,7 @@ TEST(StudioCheck, IdleSheets) {
         {"frame 23 is not frame 0",
          [&] { return StudioCheck::checkGreeting(replaced(greeting, 23, greeting, 1), nullptr); }},
         {"within 3 pixels",
-         [&] { return StudioCheck::checkSeated(moved(seated, 2, 0, -100), nullptr); }},
+         [&] { return StudioCheck::checkSeated(moved(seated, 2, 0, -100), tailless, nullptr); }},
     };
     for (const Case& c : cases) {
         expectFailure(c.check(), c.rule);

@@ -91,10 +91,15 @@ void GoldenFullBody::buildParts() {
         lids.push_back(lid);
         addPart(head, brownBrow, vec(0.1, 0.035, 0.05), vec(0.22 * s, 0.3, 0.39));
     }
+    // The ruff: a ring of tufts round the base of the neck. Those over the bib
+    // are cream; the rest show at the shoulders and the top of the chest, where
+    // a light tuft reads as a stray spot, so they are the coat's colour.
     for (int i = 0; i < 10; ++i) {
         const double a = 2 * std::numbers::pi * i / 10;
-        addPart(chest, i % 3 == 0 ? cream : gold, vec(0.11, 0.16, 0.1),
-                vec(0.31 * std::cos(a), 0.2 + 0.31 * std::sin(a), 0.1));
+        const double x = 0.31 * std::cos(a);
+        const double y = 0.2 + 0.31 * std::sin(a);
+        const bool overBib = std::pow(x / 0.29, 2) + std::pow((y + 0.04) / 0.37, 2) <= 1;
+        addPart(chest, overBib ? cream : gold, vec(0.11, 0.16, 0.1), vec(x, y, 0.1));
     }
     for (int i = 0; i < 4; ++i) {
         auto leg = solid::Node::create(QStringLiteral("leg"));

@@ -209,6 +209,33 @@ TEST(GoldenFullBody, TheModelHoldsItsParts) {
     EXPECT_NEAR(ear.blueF(), 0.14 + (0.2 - 0.14) * 0.12, 1e-3);
 }
 
+TEST(GoldenFullBody, RuffTuftsThatShowAreTheCoatsColour) {
+    GoldenFullBody model;
+    const auto& parts = model.chest->children(); // chest mass, bib, then the ten tufts
+    ASSERT_EQ(parts.size(), 12u);
+    auto inside = [](const solid::NodePtr& part, QVector3D p) {
+        const QVector3D q = (p - part->position()) / part->scale();
+        return q.lengthSquared() < 1;
+    };
+    int shown = 0;
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const QVector3D c = parts[i]->position();
+        const QVector3D r = parts[i]->scale();
+        // A tuft shows where one of its extremes lies outside the chest and the bib.
+        bool shows = false;
+        for (const QVector3D axis : {QVector3D(r.x(), 0, 0), QVector3D(0, r.y(), 0)}) {
+            for (const QVector3D p : {c + axis, c - axis}) {
+                shows = shows || (!inside(parts[0], p) && !inside(parts[1], p));
+            }
+        }
+        if (shows) {
+            ++shown;
+            EXPECT_EQ(parts[i]->geometry()->material().diffuse, model.gold) << "tuft " << i - 2;
+        }
+    }
+    EXPECT_GT(shown, 0);
+}
+
 // Where a scene point lands in a picture of the model's camera.
 QPoint project(const GoldenFullBody& model, QVector3D point, QSize size) {
     const QVector3D c = model.camera->worldTransform().inverted().map(point);

@@ -29,7 +29,10 @@ struct PetStyle {
     double headScale = 1.16;
     double earSpread = 62;     // floppy ears hang from this far either side of the head's centre
     bool farEarBehind = false; // a turned head's far floppy ear hangs behind it
-    QColor collar;             // a collar round the neck when valid
+    // The fur round each eye in the coat's own flat shade, fading into the head's shading:
+    // a lid filled with the fur from above the eye then matches the fur round it.
+    bool flatFurRoundEyes = false;
+    QColor collar; // a collar round the neck when valid
 
     static PetStyle golden();
     static PetStyle tabby();

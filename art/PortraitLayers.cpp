@@ -42,6 +42,7 @@ PetStyle PortraitLayers::style() {
     s.eyeSpread = 27;
     s.earSpread = 62;
     s.farEarBehind = true;
+    s.flatFurRoundEyes = true; // the blink's lids are filled from the fur above the eyes
     s.eyeHeight = 6;
     return s;
 }

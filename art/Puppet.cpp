@@ -605,6 +605,25 @@ void Puppet::drawHead(QPainter& p, const Pose& pose) const {
 void Puppet::drawFace(QPainter& p, const Pose& pose, const QPainterPath& head) const {
     const bool cat = style_.cat;
     const double t = pose.headTurn * 16;
+    if (style_.flatFurRoundEyes) {
+        // Inside the head's outline, which stays as it was drawn.
+        p.save();
+        p.setClipPath(head.subtracted(strokeOf(head, 3.0)));
+        p.setPen(Qt::NoPen);
+        for (int side : {-1, 1}) {
+            const QPointF c(t + side * style_.eyeSpread, style_.eyeHeight);
+            const double r = style_.eyeSize * 3.8;
+            QRadialGradient g(c, r);
+            QColor clear = style_.coat;
+            clear.setAlpha(0);
+            g.setColorAt(0, style_.coat);
+            g.setColorAt(0.62, style_.coat);
+            g.setColorAt(1, clear);
+            p.setBrush(g);
+            p.drawEllipse(c, r, r);
+        }
+        p.restore();
+    }
     // Cheek blush.
     p.save();
     p.setClipPath(head);

@@ -35,6 +35,9 @@ int luma(QRgb c) {
 // The eyes, nose and pupils are darker than the outline.
 constexpr int kEyeDark = 55;
 
+// How far (per channel, 0-255) the portrait's lid fill may stray from the fur round the eye.
+constexpr double kLidShade = 2.5;
+
 bool nearColour(QRgb c, const QColor& want, int tolerance) {
     return qAlpha(c) >= 250 && std::abs(qRed(c) - want.red()) <= tolerance &&
            std::abs(qGreen(c) - want.green()) <= tolerance &&
@@ -393,6 +396,41 @@ QStringList StudioCheck::checkLayers(const QImage& picture, QImage* review) {
                          .arg(k)
                          .arg(notCoat)
                          .arg(x1 - x0 + 1);
+        }
+        // While the lid is shut that row fills the eye: it must be the shade of the fur round
+        // the eye, or the blink flashes a pale or dark oval. The fur round it is the coat
+        // just outside the lid's ellipse (not the muzzle, the blush or the outline).
+        std::array<double, 3> lid{}, around{};
+        int lidCount = 0, aroundCount = 0;
+        for (int x = x0; x <= x1; ++x) {
+            const QRgb px = pic.pixel(x, y);
+            lid = {lid[0] + qRed(px), lid[1] + qGreen(px), lid[2] + qBlue(px)};
+            ++lidCount;
+        }
+        const QRect ring = QRectF(body.pixel(c + QPointF(-1.5 * r.x(), 1.5 * r.y())),
+                                  body.pixel(c + QPointF(1.5 * r.x(), -1.5 * r.y())))
+                               .toAlignedRect();
+        for (int py = ring.top(); py <= ring.bottom(); ++py) {
+            for (int px = ring.left(); px <= ring.right(); ++px) {
+                const QPointF q = body.uv(px, py) - c;
+                const double d = std::pow(q.x() / r.x(), 2) + std::pow(q.y() / r.y(), 2);
+                const QRgb colour = pic.pixel(px, py);
+                if (d > 1.1 * 1.1 && d < 1.4 * 1.4 && nearColour(colour, coat, 40)) {
+                    around = {around[0] + qRed(colour), around[1] + qGreen(colour),
+                              around[2] + qBlue(colour)};
+                    ++aroundCount;
+                }
+            }
+        }
+        double worst = 0;
+        for (int ch = 0; ch < 3 && lidCount > 0 && aroundCount > 0; ++ch) {
+            worst = std::max(
+                worst, std::abs(lid[size_t(ch)] / lidCount - around[size_t(ch)] / aroundCount));
+        }
+        if (aroundCount == 0 || worst > kLidShade) {
+            fails << QString("eye %1: the lid's fill differs from the fur round the eye by %2")
+                         .arg(k)
+                         .arg(worst, 0, 'f', 1);
         }
     }
     // The breathing chest holds no face and no paw: nothing darker than the outline.

@@ -2,6 +2,7 @@
 // breaks a rule its player relies on fails, naming the rule.
 #include "StudioCheck.h"
 #include "IdleSheets.h"
+#include "PetStyle.h"
 #include "PortraitLayers.h"
 #include "RestStills.h"
 #include "WalkArt.h"
@@ -45,6 +46,19 @@ TEST(StudioCheck, PortraitLayers) {
          [](QPainter& p, const QRect& body) {
              const QPoint fur = bodyPixel(PortraitLayers::kEyes[1] + QPointF(0, 0.077), body);
              p.fillRect(QRect(fur - QPoint(3, 3), QSize(6, 6)), QColor(89, 61, 26));
+         }},
+        {"differs from the fur round the eye",
+         [](QPainter& p, const QRect& body) {
+             // The row the lid is filled from, a shade lighter than the fur round the eye
+             // (still plain coat).
+             const QPointF eye = PortraitLayers::kEyes[1];
+             const QPointF r = PortraitLayers::kEyeRadius;
+             const QPoint from =
+                 bodyPixel(eye + QPointF(-r.x(), PortraitLayers::kFurAbove * r.y()), body);
+             const QPoint to =
+                 bodyPixel(eye + QPointF(r.x(), PortraitLayers::kFurAbove * r.y()), body);
+             p.fillRect(QRect(from - QPoint(0, 3), to + QPoint(0, 3)),
+                        PetStyle::golden().coat.lighter(108));
          }},
         {"no open eye",
          [](QPainter& p, const QRect& body) {

@@ -14,6 +14,11 @@ namespace {
 
 constexpr double kPen = 3.0; // outline, in points like the puppet's
 
+// The rig's rump patch: its radius (points), and the arc of its edge, in degrees
+// counter-clockwise from the back, that stands out past the torso.
+constexpr double kRumpRadius = 31;
+constexpr double kRumpArc[2] = {-58, 82};
+
 QPainterPath ellipse(QPointF c, double rx, double ry) {
     QPainterPath p;
     p.addEllipse(c, rx, ry);
@@ -76,14 +81,32 @@ void drawPart(QPainter& p, const QRectF& box, const QPainterPath& outline,
 QPainterPath torsoShape() {
     return Puppet::blob({{QPointF(-38, 0), 40}, {QPointF(34, 4), 42}});
 }
-QPainterPath headShape() {
-    return Puppet::blob({{QPointF(8, 4), 46},
-                         {QPointF(-30, -14), 22},
-                         {QPointF(-44, -10), 16},
-                         {QPointF(-18, -34), 16}});
+// The head in profile, drawn at about the size of its sprite (points, centred). The skull
+// reaches far enough forward and up to hide the far ear, which the rig hangs behind the
+// head on the face's side; the muzzle hides the ear's lower end.
+QPainterPath skullShape() {
+    return Puppet::blob({{QPointF(4, 6), 49}, {QPointF(-14, 14), 40}, {QPointF(8, -24), 30}});
 }
+QPainterPath muzzleShape() {
+    return Puppet::blob(
+        {{QPointF(-38, -20), 17}, {QPointF(-20, -28), 22}, {QPointF(-47, -14), 11}});
+}
+// The crown's little tuft, tucked behind the skull's outline, as on the clips' puppy.
+QPainterPath crownTuft() {
+    QPainterPath tuft;
+    tuft.moveTo(-6, 44);
+    tuft.quadTo(-5, 60, 4, 58);
+    tuft.quadTo(7, 66, 13, 57);
+    tuft.quadTo(22, 58, 19, 44);
+    tuft.closeSubpath();
+    return tuft;
+}
+QPainterPath headShape() {
+    return skullShape().united(muzzleShape()).united(crownTuft()).simplified();
+}
+// The clips' floppy ear: a round root and a wider lobe hanging toward the back.
 QPainterPath earShape() {
-    return Puppet::blob({{QPointF(0, 0), 12}, {QPointF(3, -30), 15}});
+    return Puppet::blob({{QPointF(0, -2), 17}, {QPointF(4, -44), 22}});
 }
 // Rooted at the origin in a fur tuft; the tail rises behind the rump.
 QPainterPath tailShape() {
@@ -164,34 +187,64 @@ QImage WalkArt::parts() {
         q.drawPath(body);
     });
     drawPart(p, L[Head].box, headShape(), [&](QPainter& q) {
-        pup.fill(q, Puppet::blob({{QPointF(8, 4), 46}, {QPointF(-18, -34), 16}}), style.coat, pen);
-        pup.fill(q,
-                 Puppet::blob(
-                     {{QPointF(-30, -14), 22}, {QPointF(-44, -10), 16}, {QPointF(-18, -34), 16}}),
-                 style.cream, pen);
-        // Cheek, eye, nose and mouth.
+        pup.fill(q, crownTuft(), style.coat, pen);
+        pup.fill(q, skullShape(), style.coat, pen);
+        // Cheek blush, eye, muzzle, nose, mouth and tongue, as the clips draw them.
         q.setPen(Qt::NoPen);
         q.setBrush(QColor(255, 130, 130, 60));
-        q.drawPath(ellipse(QPointF(4, -14), 12, 8));
+        q.drawPath(ellipse(QPointF(-4, -12), 12, 8));
+        const QPointF eye(-24, 14);
         q.setPen(QPen(style.outline, pen * 0.8));
         q.setBrush(QColor(38, 24, 18));
-        q.drawPath(ellipse(QPointF(-14, 12), 8.5, 9.5));
+        q.drawPath(ellipse(eye, 9, 10));
         q.setPen(Qt::NoPen);
         q.setBrush(style.iris);
-        q.drawPath(ellipse(QPointF(-15, 11), 6, 6.8));
+        q.drawPath(ellipse(eye + QPointF(-1.5, 0), 6.6, 7.6));
         q.setBrush(QColor(18, 12, 10));
-        q.drawPath(ellipse(QPointF(-15.5, 11), 3.8, 4.4));
+        q.drawPath(ellipse(eye + QPointF(-2, 0), 4.2, 4.8));
         q.setBrush(QColor(255, 255, 255, 240));
-        q.drawPath(ellipse(QPointF(-17.5, 14), 2.4, 2.4));
-        pup.fill(q, Puppet::blob({{QPointF(-56, -6), 7}, {QPointF(-50, -2), 6}}), style.nose,
+        q.drawPath(ellipse(eye + QPointF(-4.5, 3.5), 2.7, 2.7));
+        q.drawPath(ellipse(eye + QPointF(1.5, -3), 1.3, 1.3));
+        QPainterPath tongue;
+        tongue.moveTo(-45, -30);
+        tongue.quadTo(-47, -46, -40, -47);
+        tongue.quadTo(-33, -46, -34, -30);
+        tongue.closeSubpath();
+        pup.fill(q, tongue, style.tongue, pen * 0.7);
+        pup.fill(q, muzzleShape(), style.cream, pen * 0.8);
+        pup.fill(q, Puppet::blob({{QPointF(-53, -8), 7}, {QPointF(-48, -4), 6}}), style.nose,
                  pen * 0.6);
+        q.setPen(Qt::NoPen);
+        q.setBrush(QColor(255, 255, 255, 150));
+        q.drawPath(ellipse(QPointF(-52, -4), 2.6, 1.6));
         QPainterPath mouth;
-        mouth.moveTo(-52, -16);
-        mouth.quadTo(-44, -26, -30, -24);
+        mouth.moveTo(-52, -17);
+        mouth.quadTo(-44, -29, -27, -28);
         q.setBrush(Qt::NoBrush);
         q.setPen(QPen(style.outline, pen * 0.8, Qt::SolidLine, Qt::RoundCap));
         q.drawPath(mouth);
     });
+    // The rig lays a round patch cut from the torso over the hips, magnified and moved back
+    // so that it stands out past the rump: the haunch. Where it stands out, its edge is the
+    // body's contour and needs the outline; that arc of the patch lies where the patch
+    // itself covers the torso, so the torso never shows it.
+    {
+        const QRect box = L[Torso].box.toAlignedRect();
+        const double side = 0.42 * box.height();
+        const QPointF centre(box.left() + 0.55 * box.width() + side / 2,
+                             box.top() + 0.25 * box.height() + side / 2);
+        const double pointsPerPixel = 2 * kRumpRadius / side;
+        const double width = kPen / pointsPerPixel;
+        const double radius = side / 2 - width / 2 - 1.5;
+        QPainterPath arc;
+        arc.arcMoveTo(QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
+                      kRumpArc[0]);
+        arc.arcTo(QRectF(centre - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
+                  kRumpArc[0], kRumpArc[1] - kRumpArc[0]);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(style.outline, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(arc);
+    }
     drawPart(p, L[Ear].box, earShape(), solid(earShape(), style.coatShade));
     drawPart(p, L[Tail].box, tailShape(), solid(tailShape(), style.coat));
     drawPart(p, L[SpareLeg].box, legShape(), flat(legShape(), style.coatShade));

@@ -142,11 +142,11 @@ void CompanionCard::refresh() {
     name_->setText(companion->name);
     breedAndStage_->setText(companion->breed().name + QStringLiteral(" · ") +
                             companion->stageName(store.now()));
-    since_->setText(
-        tr("Together since ") +
-        DateText::abbreviated(
-            companion->adoptedAt.toDateTime().toTimeZone(store.environment().timeZone).date(),
-            store.environment().locale));
+    since_->setText(tr("Together since ") +
+                    DateText::abbreviated(companion->adoptedAt.toDateTime()
+                                              .toTimeZone(store.environment().timeZone.current())
+                                              .date(),
+                                          store.environment().locale));
     visit_->setText(tr("Visit ") + companion->name);
     visit_->updateGeometry();
 

@@ -68,7 +68,8 @@ void MemoriesPage::refresh() {
         }
         MemoryRow* row = rows_.take(memory.id);
         if (!row) {
-            row = new MemoryRow(memory, store.environment().locale, store.environment().timeZone);
+            row = new MemoryRow(memory, store.environment().locale,
+                                store.environment().timeZone.current());
         } else if (!(row->memory() == memory)) {
             row->setMemory(memory);
         }

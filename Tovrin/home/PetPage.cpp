@@ -158,7 +158,7 @@ void PetPage::refresh() {
         return;
     }
     const int hour =
-        store.now().toDateTime().toTimeZone(store.environment().timeZone).time().hour();
+        store.now().toDateTime().toTimeZone(store.environment().timeZone.current()).time().hour();
     // The greeting word is translated; the name is the user's own.
     title_->setText(greeting(hour) + QStringLiteral(",\n") + view_.firstName() + wave);
     needs_->refresh();

@@ -50,7 +50,7 @@ QString meals(qint64 count) {
 }
 
 QDate localDate(const PetStore& store, Instant instant) {
-    return instant.toDateTime().toTimeZone(store.environment().timeZone).date();
+    return instant.toDateTime().toTimeZone(store.environment().timeZone.current()).date();
 }
 
 } // namespace

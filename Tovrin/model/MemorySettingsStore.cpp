@@ -29,9 +29,26 @@ void MemorySettingsStore::remove(const QString& key) {
 }
 
 bool MemorySettingsStore::sync() {
-    if (failSync) {
+    if (failSync || found == Condition::unreadable) {
         return false;
     }
     ++syncCount;
+    return true;
+}
+
+std::optional<QByteArray> MemorySettingsStore::damagedText() const {
+    return found == Condition::damaged ? std::optional<QByteArray>(foundText) : std::nullopt;
+}
+
+std::optional<QByteArray> MemorySettingsStore::sideCopy(const QString& key) const {
+    const auto copy = sideCopies.constFind(key);
+    return copy == sideCopies.cend() ? std::nullopt : std::optional<QByteArray>(*copy);
+}
+
+bool MemorySettingsStore::setSideCopy(const QString& key, const QByteArray& value) {
+    if (failSync || found == Condition::unreadable) {
+        return false;
+    }
+    sideCopies[key] = value;
     return true;
 }

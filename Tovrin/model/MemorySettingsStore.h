@@ -6,8 +6,9 @@
 #include <QVariant>
 
 // Settings held in memory, for tests and for runs that must not touch the
-// user's file. Values keep their kind; setRaw stores a value of any kind and
-// failSync makes every sync report an error.
+// user's file. Values keep their kind; setRaw stores a value of any kind,
+// failSync makes every sync report an error, and `found` with `foundText`
+// play a file found damaged or unreadable.
 class MemorySettingsStore : public SettingsStore {
 public:
     bool contains(const QString& key) const override;
@@ -20,6 +21,15 @@ public:
 
     bool sync() override;
 
+    Condition condition() const override { return found; }
+    std::optional<QByteArray> sideCopy(const QString& key) const override;
+    bool setSideCopy(const QString& key, const QByteArray& value) override;
+
+    Condition found = Condition::sound;
+    // The raw text of a file found damaged.
+    QByteArray foundText;
+    QMap<QString, QByteArray> sideCopies;
+
     void setRaw(const QString& key, const QVariant& value) { values_[key] = value; }
     QVariant raw(const QString& key) const { return values_.value(key); }
     // While set, every sync() reports an error (a full disk, a read-only file).
@@ -29,6 +39,7 @@ public:
 
 protected:
     QVariant stored(const QString& key) const override;
+    std::optional<QByteArray> damagedText() const override;
 
 private:
     QMap<QString, QVariant> values_;

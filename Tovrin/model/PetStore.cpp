@@ -77,9 +77,6 @@ PetStore::PetStore(PetStoreEnvironment environment, std::optional<Household> hou
     if (!environment_.clock) {
         environment_.clock = systemClock();
     }
-    if (!environment_.timeZone.isValid()) {
-        environment_.timeZone = QTimeZone::systemTimeZone();
-    }
     Operation operation(*this);
     const Instant start = now.value_or(environment_.clock());
 
@@ -99,6 +96,12 @@ PetStore::PetStore(PetStoreEnvironment environment, std::optional<Household> hou
         timer_->start();
     }
     refresh(start);
+    // A household recovered from outside the settings file's entries is
+    // written back at once, also without a companion (which the refresh
+    // leaves unsaved): the copy it came from may not last.
+    if (recoveredFromOutsideTheFile_ && !household_.active) {
+        save();
+    }
 }
 
 PetStore::~PetStore() = default;
@@ -169,21 +172,58 @@ bool PetStore::isStoragePaused() const {
 }
 
 Household PetStore::loadSaved() {
+    using Condition = SettingsStore::Condition;
     const SettingsStore& settings = *environment_.settings;
-    const std::optional<QByteArray> saved = settings.data(householdKey);
-    if (!saved) {
-        return Household();
+    // A file that cannot be read is left alone, and the pet in it waits.
+    if (settings.condition() == Condition::unreadable) {
+        return pauseStorage();
     }
-    if (std::optional<Household> household = HouseholdCodec::decode(*saved)) {
-        return *household;
-    }
-    if (const std::optional<QByteArray> backup = settings.data(householdBackupKey)) {
-        if (std::optional<Household> household = HouseholdCodec::decode(*backup)) {
-            storageNotice_ = recoveredNotice;
-            emit changed(Field::storageNotice);
+    if (const std::optional<QByteArray> saved = settings.data(householdKey)) {
+        if (std::optional<Household> household = HouseholdCodec::decode(*saved)) {
             return *household;
         }
     }
+    const auto readable = [](const std::optional<QByteArray>& bytes) {
+        return bytes ? HouseholdCodec::decode(*bytes) : std::nullopt;
+    };
+    if (settings.condition() == Condition::sound && !settings.contains(householdKey)) {
+        // No household was saved here, unless its copy of its own says the
+        // file lost it (emptied, or put back from before the first adoption).
+        if (std::optional<Household> household = readable(settings.sideCopy(householdKey))) {
+            recoveredFromOutsideTheFile_ = true;
+            return recovered(*household);
+        }
+        return Household();
+    }
+    // A household is there but does not read as one (not data, a cut
+    // document), or the file is damaged: a household is never taken for
+    // absent. The copies from the nearest to the farthest: what the damaged
+    // file's own text still holds, the backup entry, the copy of its own.
+    if (std::optional<Household> household = readable(settings.salvagedData(householdKey))) {
+        recoveredFromOutsideTheFile_ = true;
+        return recovered(*household);
+    }
+    if (std::optional<Household> household = readable(settings.salvagedData(householdBackupKey))) {
+        recoveredFromOutsideTheFile_ = true;
+        return recovered(*household);
+    }
+    if (std::optional<Household> household = readable(settings.data(householdBackupKey))) {
+        return recovered(*household);
+    }
+    if (std::optional<Household> household = readable(settings.sideCopy(householdKey))) {
+        recoveredFromOutsideTheFile_ = true;
+        return recovered(*household);
+    }
+    return pauseStorage();
+}
+
+Household PetStore::recovered(Household household) {
+    storageNotice_ = recoveredNotice;
+    emit changed(Field::storageNotice);
+    return household;
+}
+
+Household PetStore::pauseStorage() {
     storageNotice_ = unreadableNotice;
     emit changed(Field::storageNotice);
     return Household();
@@ -234,6 +274,12 @@ void PetStore::save() {
     settings.setData(householdKey, *encoded);
     if (!settings.sync()) {
         saveFailed_ = true;
+        return;
+    }
+    // The household is saved; its copy of its own only guards against a
+    // broken settings file, so a copy that cannot be written is no failed save.
+    if (!settings.setSideCopy(householdKey, *encoded)) {
+        qWarning("The household's separate copy could not be written.");
     }
 }
 
@@ -324,7 +370,7 @@ void PetStore::endLife(const Companion& companion) {
 }
 
 bool PetStore::checkHungerSlot(bool notify) {
-    return checkHungerSlot(environment_.clock(), environment_.timeZone, notify);
+    return checkHungerSlot(environment_.clock(), environment_.timeZone.current(), notify);
 }
 
 bool PetStore::checkHungerSlot(Instant now, const QTimeZone& calendar, bool notify) {
@@ -373,10 +419,11 @@ bool PetStore::checkHungerSlot(Instant now, const QTimeZone& calendar, bool noti
 
 Instant PetStore::nextSpecialMealDate() const {
     const Instant base = household_.lastSpecialMealAt.value_or(now_);
-    const QDateTime local = base.toDateTime().toTimeZone(environment_.timeZone);
+    const QTimeZone zone = environment_.timeZone.current();
+    const QDateTime local = base.toDateTime().toTimeZone(zone);
     if (local.isValid()) {
         // Calendar days: a daylight-saving change in between keeps midnight.
-        const QDateTime start = local.date().addDays(3).startOfDay(environment_.timeZone);
+        const QDateTime start = local.date().addDays(3).startOfDay(zone);
         if (start.isValid()) {
             return Instant::fromDateTime(start);
         }
@@ -667,8 +714,10 @@ bool PetStore::buy(const QString& itemId) {
         }
         if (itemId == treatsId) {
             if (!isSpecialMealReady()) {
-                const QDate day =
-                    nextSpecialMealDate().toDateTime().toTimeZone(environment_.timeZone).date();
+                const QDate day = nextSpecialMealDate()
+                                      .toDateTime()
+                                      .toTimeZone(environment_.timeZone.current())
+                                      .date();
                 setMessage(QStringLiteral("Special treats return ") +
                            DateText::abbreviated(day, environment_.locale) + QStringLiteral("."));
                 return false;
@@ -767,7 +816,7 @@ bool PetStore::isDailyGiftAvailable() const {
     if (developmentMode_ || !last) {
         return true;
     }
-    const QTimeZone& zone = environment_.timeZone;
+    const QTimeZone zone = environment_.timeZone.current();
     return last->toDateTime().toTimeZone(zone).date() != now_.toDateTime().toTimeZone(zone).date();
 }
 

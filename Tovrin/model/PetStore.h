@@ -155,6 +155,8 @@ private:
     void writeBackShop(const ShopState& shop);
     void applyMigrations(Instant now);
     Household loadSaved();
+    Household recovered(Household household);
+    Household pauseStorage();
     void endLife(const Companion& companion);
     void reportSaveFailure();
     void wakeWithoutSaving();
@@ -183,4 +185,5 @@ private:
     double quietMinute_ = std::numeric_limits<double>::quiet_NaN();
     QTimeZone quietZone_;
     bool saveFailed_ = false;
+    bool recoveredFromOutsideTheFile_ = false;
 };

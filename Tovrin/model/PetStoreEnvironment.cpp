@@ -4,11 +4,9 @@
 #include "model/QSettingsStore.h"
 
 PetStoreEnvironment PetStoreEnvironment::standard() {
-    return {std::make_shared<QSettingsStore>(), systemClock(), QTimeZone::systemTimeZone(),
-            QLocale()};
+    return {std::make_shared<QSettingsStore>(), systemClock(), LocalTimeZone(), QLocale()};
 }
 
 PetStoreEnvironment PetStoreEnvironment::inMemory() {
-    return {std::make_shared<MemorySettingsStore>(), systemClock(), QTimeZone::systemTimeZone(),
-            QLocale()};
+    return {std::make_shared<MemorySettingsStore>(), systemClock(), LocalTimeZone(), QLocale()};
 }

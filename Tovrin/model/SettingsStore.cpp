@@ -1,5 +1,7 @@
 #include "model/SettingsStore.h"
 
+#include "model/TolerantIniReader.h"
+
 #include <cmath>
 
 namespace {
@@ -74,4 +76,14 @@ std::optional<bool> SettingsStore::boolean(const QString& key) const {
         }
     }
     return std::nullopt;
+}
+
+std::optional<QByteArray> SettingsStore::salvagedData(const QString& key) const {
+    const std::optional<QByteArray> text = damagedText();
+    if (!text) {
+        return std::nullopt;
+    }
+    const QMap<QString, QByteArray> values = TolerantIniReader::dataValues(*text);
+    const auto found = values.constFind(key);
+    return found == values.cend() ? std::nullopt : std::optional<QByteArray>(*found);
 }

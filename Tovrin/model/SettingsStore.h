@@ -34,7 +34,26 @@ public:
     // Writes pending changes to storage; false when they could not be written.
     virtual bool sync() = 0;
 
+    // How the store found its file when it opened it.
+    enum class Condition {
+        sound,      // it read as written, or there was none
+        damaged,    // badly formed, or it lost data values it holds; a copy was kept
+        unreadable, // there but not readable: nothing is written to it, sync() fails
+    };
+    virtual Condition condition() const { return Condition::sound; }
+    // A data value read from a damaged file's own text line by line, where the
+    // file's reader lost or mangled it; nothing for a file that read whole.
+    std::optional<QByteArray> salvagedData(const QString& key) const;
+
+    // One more copy of an entry, in a file of its own beside the settings, so
+    // that one broken settings file cannot take every copy. Written whole or
+    // not at all; false when it could not be written.
+    virtual std::optional<QByteArray> sideCopy(const QString& key) const = 0;
+    virtual bool setSideCopy(const QString& key, const QByteArray& value) = 0;
+
 protected:
     // The entry as stored, of whatever kind; invalid when there is none.
     virtual QVariant stored(const QString& key) const = 0;
+    // The raw text of a damaged file as it was found; nothing otherwise.
+    virtual std::optional<QByteArray> damagedText() const { return std::nullopt; }
 };

@@ -1,6 +1,6 @@
 // Kills a process that keeps saving the household, over and over, and checks
 // after every kill that a new store reads the latest or the previous household
-// whole, with its backup, and never pauses storage.
+// whole, with its backup and its separate copy, and never pauses storage.
 //
 //   soak_household [KILLS]          (1000 by default)
 //
@@ -79,6 +79,7 @@ QStringList leftovers(const QString& folder) {
     QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     files.removeAll(QStringLiteral("settings.ini"));
     files.removeAll(QStringLiteral("settings.ini.lock"));
+    files.removeAll(QStringLiteral("settings.household.v1"));
     return files;
 }
 
@@ -105,6 +106,9 @@ std::optional<qint64> killWriterMidSave(const QString& path) {
 // What a new store finds after the kill; an empty text when all is well.
 QString checkAfterKill(const QString& path, qint64 announced, Tally& tally) {
     const auto settings = std::make_shared<QSettingsStore>(path);
+    if (settings->condition() != SettingsStore::Condition::sound) {
+        return QStringLiteral("the settings file does not read whole");
+    }
     const std::optional<QByteArray> savedBytes = settings->data(PetStore::householdKey);
     const std::optional<QByteArray> backupBytes = settings->data(PetStore::householdBackupKey);
     const std::optional<Household> saved =
@@ -133,6 +137,20 @@ QString checkAfterKill(const QString& path, qint64 announced, Tally& tally) {
         *backupGeneration != *savedGeneration - 1) {
         return QStringLiteral("the backup is generation %1 beside %2")
             .arg(*backupGeneration)
+            .arg(*savedGeneration);
+    }
+    // The separate copy follows each save of the file: the same household,
+    // or the one before when the kill came between the two.
+    const std::optional<QByteArray> copyBytes = settings->sideCopy(PetStore::householdKey);
+    const std::optional<qint64> copyGeneration =
+        generationOf(copyBytes ? HouseholdCodec::decode(*copyBytes) : std::nullopt);
+    if (!copyGeneration && !(*savedGeneration == 0 && !copyBytes)) {
+        return QStringLiteral("the separate copy does not read");
+    }
+    if (copyGeneration && *copyGeneration != *savedGeneration &&
+        *copyGeneration != *savedGeneration - 1) {
+        return QStringLiteral("the separate copy is generation %1 beside %2")
+            .arg(*copyGeneration)
             .arg(*savedGeneration);
     }
     // The store the app would start with: it reads the file on its own.

@@ -73,7 +73,8 @@ std::optional<QString> checkStorage(const QByteArray& document, bool readable,
     const std::optional<QByteArray> saved = settings.data(PetStore::householdKey);
     const std::optional<QByteArray> backup = settings.data(PetStore::householdBackupKey);
     if (!readable) {
-        if (saved != document || settings.contains(PetStore::householdBackupKey)) {
+        if (saved != document || settings.contains(PetStore::householdBackupKey) ||
+            settings.sideCopy(PetStore::householdKey)) {
             return QStringLiteral("an unreadable document was not left as found");
         }
         return std::nullopt;
@@ -88,6 +89,9 @@ std::optional<QString> checkStorage(const QByteArray& document, bool readable,
     }
     if (!(*savedHousehold == store.household())) {
         return QStringLiteral("the saved household is not the store's");
+    }
+    if (settings.sideCopy(PetStore::householdKey) != saved) {
+        return QStringLiteral("the separate copy is not the saved household");
     }
     if (store.message() == PetStore::saveFailedMessage) {
         return QStringLiteral("a save failed: ") + QString::fromUtf8(*saved);

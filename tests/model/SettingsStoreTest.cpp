@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -148,6 +149,71 @@ TEST(QSettingsStore, SavesReplaceTheFileInsteadOfRewritingIt) {
     EXPECT_EQ(readFile(link), firstFile) << "the old file was never touched";
     EXPECT_EQ(QSettingsStore(path).data("household.v1"), QByteArray("second"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2) << "no temporary file left";
+}
+
+// QSettings keeps the error it met reading a file for good, also after a
+// write that put the file right: a save reports only how the save went.
+TEST(QSettingsStore, AFileReadWithAnErrorSavesWithout) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    writeFile(path, "this line is junk\n[General]\nanchorX=12\n");
+    QSettingsStore store(path);
+    EXPECT_EQ(store.number("anchorX"), 12);
+    store.setNumber("anchorY", 40.5);
+    EXPECT_TRUE(store.sync());
+    store.setBoolean("fennow.menuBar", false);
+    EXPECT_TRUE(store.sync());
+
+    QSettings reread(path, QSettings::IniFormat);
+    EXPECT_EQ(reread.status(), QSettings::NoError);
+    QSettingsStore reopened(path);
+    EXPECT_EQ(reopened.condition(), SettingsStore::Condition::sound);
+    EXPECT_EQ(reopened.number("anchorX"), 12);
+    EXPECT_EQ(reopened.number("anchorY"), 40.5);
+    EXPECT_EQ(reopened.boolean("fennow.menuBar"), false);
+}
+
+// Every store on a damaged file, in this run or the next, finds the one copy
+// of it, byte for byte and as private as the file.
+TEST(QSettingsStore, ADamagedFileIsCopiedBesideItselfOnce) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    const QByteArray damaged = "[General]\nanchorX=1\"\nhousehold.v1=@ByteArray(pet)\n";
+    writeFile(path, damaged);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QSettingsStore first(path);
+    QSettingsStore second(path);
+    ASSERT_EQ(first.condition(), SettingsStore::Condition::damaged);
+    EXPECT_EQ(second.condition(), SettingsStore::Condition::damaged);
+    EXPECT_FALSE(first.data("household.v1")) << "QSettings lost it";
+    EXPECT_EQ(first.salvagedData("household.v1"), QByteArray("pet"));
+    const QStringList copies = QDir(dir.path()).entryList({"settings.ini.unreadable-*"});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(first.keptCopy(), dir.filePath(copies.first()));
+    EXPECT_EQ(second.keptCopy(), first.keptCopy());
+    EXPECT_EQ(readFile(first.keptCopy()), damaged);
+    EXPECT_EQ(QFileInfo(first.keptCopy()).permissions(), QFileInfo(path).permissions());
+
+    // Writes go ahead once the copy is kept; the file reads whole again.
+    first.setData("household.v1", "pet");
+    ASSERT_TRUE(first.sync());
+    QSettingsStore later(path);
+    EXPECT_EQ(later.condition(), SettingsStore::Condition::sound);
+    EXPECT_FALSE(later.salvagedData("household.v1"));
+    EXPECT_EQ(QDir(dir.path()).entryList({"settings.ini.unreadable-*"}), copies);
+}
+
+TEST(QSettingsStore, SideCopiesLiveInFilesOfTheirOwnBesideTheSettings) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    QSettingsStore store(path);
+    EXPECT_FALSE(store.sideCopy("household.v1"));
+    const QByteArray bytes("{\"memories\":[]}\0\n", 17);
+    ASSERT_TRUE(store.setSideCopy("household.v1", bytes));
+    EXPECT_EQ(store.sideCopyFileName("household.v1"), dir.filePath("settings.household.v1"));
+    EXPECT_EQ(readFile(dir.filePath("settings.household.v1")), bytes);
+    EXPECT_EQ(QSettingsStore(path).sideCopy("household.v1"), bytes);
+    EXPECT_FALSE(QFileInfo::exists(path)) << "the settings file itself is not written";
 }
 
 // Runs only as the child of the next test: saves bigger and bigger

@@ -37,13 +37,123 @@ TEST(StoreLoading, MissingHouseholdStartsEmptyEvenWithABackup) {
     EXPECT_FALSE(store->isStoragePaused());
 }
 
-TEST(StoreLoading, EntriesOfAnotherKindCountAsMissing) {
+// A household that is there but is no data value (text, a number: a value
+// cut short comes back as text) is unreadable, never absent: a new household
+// would be saved over it.
+TEST(StoreLoading, AHouseholdOfAnotherKindIsUnreadableNotAbsent) {
+    const QByteArray document = encoded(householdWith(makeCompanion(start - kDay)));
+    const QVariant values[] = {QString::fromUtf8(document), QString::fromUtf8(document.left(40)),
+                               QVariant::fromValue<qlonglong>(5)};
+    for (const QVariant& value : values) {
+        StoreFixture f;
+        f.settings->setRaw(PetStore::householdKey, value);
+        auto store = f.make(std::nullopt, start);
+        EXPECT_FALSE(store->companion());
+        EXPECT_TRUE(store->isStoragePaused()) << qPrintable(value.toString());
+        EXPECT_EQ(f.settings->raw(PetStore::householdKey), value) << "left as found";
+
+        f.settings->setData(PetStore::householdBackupKey, document);
+        auto recovered = f.make(std::nullopt, start);
+        EXPECT_EQ(recovered->storageNotice(), PetStore::recoveredNotice);
+        EXPECT_TRUE(recovered->companion());
+    }
+}
+
+// Each copy is tried in turn, nearest first: what the damaged file's own text
+// still holds (the household, then its backup), the backup entry, the copy of
+// its own. The first that reads is the household.
+TEST(StoreLoading, TheCopiesAreTriedNearestFirst) {
+    auto named = [](const char* name) {
+        return encoded(householdWith(makeCompanion(start - kDay, "golden", name)));
+    };
+    // Both entries as a settings file has them: quoted, quotes escaped.
+    auto lines = [](const QByteArray& household, const QByteArray& backup) {
+        auto value = [](QByteArray bytes) {
+            return "\"@ByteArray(" + bytes.replace('\\', "\\\\").replace('"', "\\\"") + ")\"";
+        };
+        return "household.v1=" + value(household) + "\nhousehold.v1.backup=" + value(backup);
+    };
+    const QByteArray broken = "{garbage";
+    const struct {
+        QByteArray text, entry, backupEntry, sideCopy;
+        const char* loads; // nothing: storage paused
+    } cases[] = {
+        {lines(named("Text"), named("TextBackup")), {}, named("Entry"), named("Side"), "Text"},
+        {lines(broken, named("TextBackup")), {}, named("Entry"), named("Side"), "TextBackup"},
+        {"junk", {}, named("Entry"), named("Side"), "Entry"},
+        {"junk", broken, broken, named("Side"), "Side"},
+        {"junk", {}, broken, broken, nullptr},
+    };
+    for (const auto& c : cases) {
+        StoreFixture f;
+        f.settings->found = SettingsStore::Condition::damaged;
+        f.settings->foundText = c.text;
+        if (!c.entry.isEmpty()) {
+            f.settings->setData(PetStore::householdKey, c.entry);
+        }
+        f.settings->setData(PetStore::householdBackupKey, c.backupEntry);
+        f.settings->sideCopies[PetStore::householdKey] = c.sideCopy;
+        auto store = f.make(std::nullopt, start);
+        if (!c.loads) {
+            EXPECT_TRUE(store->isStoragePaused());
+            EXPECT_FALSE(f.settings->contains(PetStore::householdKey));
+            EXPECT_EQ(f.settings->sideCopies.value(PetStore::householdKey), broken);
+            continue;
+        }
+        ASSERT_TRUE(store->companion()) << c.loads;
+        EXPECT_EQ(store->companion()->name, c.loads);
+        EXPECT_EQ(store->storageNotice(), PetStore::recoveredNotice);
+        EXPECT_EQ(f.saved()->active->name, c.loads) << "written back";
+        EXPECT_EQ(f.settings->sideCopies.value(PetStore::householdKey),
+                  f.settings->data(PetStore::householdKey));
+    }
+}
+
+// With no household entry in a file that read whole, the copy of its own
+// speaks for a household the file lost; without one a new household starts.
+// A recovered household is written back at once, also one without a pet.
+TEST(StoreLoading, TheSeparateCopyBringsBackAHouseholdTheFileLost) {
+    Household remembered;
+    remembered.memories = {PetMemory{}};
+    remembered.memories.front().name = QStringLiteral("Old Friend");
+    remembered.shop = ShopState();
     StoreFixture f;
-    f.settings->setRaw(PetStore::householdKey,
-                       QString::fromUtf8(encoded(householdWith(makeCompanion(start - kDay)))));
+    f.settings->sideCopies[PetStore::householdKey] = encoded(remembered);
     auto store = f.make(std::nullopt, start);
+    EXPECT_EQ(store->storageNotice(), PetStore::recoveredNotice);
+    ASSERT_EQ(store->household().memories.size(), 1);
+    ASSERT_TRUE(f.saved());
+    EXPECT_EQ(f.saved()->memories.front().name, "Old Friend");
+}
+
+TEST(StoreLoading, EverySaveWritesTheSeparateCopyToo) {
+    StoreFixture f;
+    // A file from before the separate copy: it gets one at its first save.
+    f.settings->setData(PetStore::householdKey, encoded(householdWith(makeCompanion(start))));
+    auto store = f.make(std::nullopt, start + 60);
+    EXPECT_EQ(f.settings->sideCopies.value(PetStore::householdKey),
+              f.settings->data(PetStore::householdKey));
+    ASSERT_TRUE(store->rename(QStringLiteral("Pip")));
+    EXPECT_EQ(f.settings->sideCopies.value(PetStore::householdKey),
+              f.settings->data(PetStore::householdKey));
+
+    // A save that fails leaves the copy as it was.
+    const QByteArray before = f.settings->sideCopies.value(PetStore::householdKey);
+    f.settings->failSync = true;
+    ASSERT_TRUE(store->rename(QStringLiteral("Pop")));
+    EXPECT_EQ(f.settings->sideCopies.value(PetStore::householdKey), before);
+}
+
+// A file that could not be read pauses storage even when a copy would read:
+// nothing can be saved to it.
+TEST(StoreLoading, AnUnreadableFilePausesStorage) {
+    StoreFixture f;
+    f.settings->found = SettingsStore::Condition::unreadable;
+    f.settings->sideCopies[PetStore::householdKey] = encoded(householdWith(makeCompanion(start)));
+    auto store = f.make(std::nullopt, start);
+    EXPECT_TRUE(store->isStoragePaused());
+    EXPECT_EQ(store->storageNotice(), PetStore::unreadableNotice);
     EXPECT_FALSE(store->companion());
-    EXPECT_EQ(store->storageNotice(), "");
 }
 
 TEST(StoreLoading, UnreadableHouseholdIsRecoveredFromTheBackup) {

@@ -346,3 +346,58 @@ TEST(TimeModel, SavedInstantsFarOutsideTheCalendarStayReadable) {
         EXPECT_EQ(f.saved()->lastSpecialMealAt, Instant(value)) << value;
     }
 }
+
+// The local zone is read at every use: a laptop carried from New York to
+// Paris has its hunger moments, special-meal date and daily-gift day in Paris
+// time at once, without a restart.
+TEST(TimeModel, AZoneChangeIsSeenWithoutARestart) {
+    StoreFixture f;
+    QTimeZone zone("America/New_York");
+    PetStoreEnvironment environment = f.environment();
+    environment.timeZone = LocalTimeZone([&zone] { return zone; });
+    const Instant noon = utcInstant("2027-01-05T12:00:00"); // 07:00 in New York, 13:00 in Paris
+    const Instant early =
+        utcInstant("2027-01-05T03:00:00"); // the 4th in New York, the 5th in Paris
+    Companion companion = makeCompanion(noon - 5 * kDay);
+    companion.lastCareUpdate = noon;
+    companion.satiety = 20;
+    Household household = householdWith(companion);
+    household.lastSpecialMealAt = early;
+    household.shop->lastDailyGift = early;
+    f.clockNow = noon;
+    PetStore store(environment, household, noon, false);
+
+    const struct {
+        const char* zone;
+        bool hungry;
+        Instant nextSpecialMeal;
+        bool giftAvailable;
+    } steps[] = {
+        {"America/New_York", false, utcInstant("2027-01-07T05:00:00"), true},
+        {"Europe/Paris", true, utcInstant("2027-01-07T23:00:00"), false},
+        {"America/New_York", false, utcInstant("2027-01-07T05:00:00"), true},
+    };
+    for (const auto& s : steps) {
+        zone = QTimeZone(s.zone);
+        EXPECT_EQ(store.checkHungerSlot(true), s.hungry) << s.zone;
+        EXPECT_EQ(store.nextSpecialMealDate(), s.nextSpecialMeal) << s.zone;
+        EXPECT_EQ(store.isDailyGiftAvailable(), s.giftAvailable) << s.zone;
+    }
+}
+
+// The application's zone is the system's as it is now, not as it was when
+// the store was made.
+TEST(TimeModel, TheSystemZoneIsReadAtEachUse) {
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray oldZone = qgetenv("TZ");
+    const LocalTimeZone system = PetStoreEnvironment::inMemory().timeZone;
+    for (const char* id : {"Asia/Tokyo", "America/New_York"}) {
+        qputenv("TZ", id);
+        EXPECT_EQ(system.current().id(), id);
+    }
+    if (hadZone) {
+        qputenv("TZ", oldZone);
+    } else {
+        qunsetenv("TZ");
+    }
+}

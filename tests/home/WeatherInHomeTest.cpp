@@ -30,6 +30,9 @@ struct WeatherHome : HomeFixture {
             return new HomeWeatherCard(env);
         });
     }
+    // The card's request lives on `network` and talks to `server`: both are
+    // members, gone before the base's view, so the view must go first.
+    ~WeatherHome() { view.reset(); }
     HomeWeatherCard* card() const {
         auto* page = qobject_cast<PetPage*>(view->pageContent(HomePage::pet));
         return page ? qobject_cast<HomeWeatherCard*>(page->weatherCard()) : nullptr;

@@ -630,8 +630,13 @@ void AppDelegate::fillMenu(QMenu* menu) {
     add(QStringLiteral("About Fennow"), &AppDelegate::about);
     menu->addSeparator();
     QAction* quitItem = add(QStringLiteral("Quit Tovrin"), &AppDelegate::quit);
-    quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quitItem->setShortcutContext(Qt::WidgetShortcut);
+    if (menu == menu_) {
+        // Only while this menu has the keyboard. The copy in the Home window's
+        // "Pet" menu carries no key: there "Quit Fennow" owns Ctrl+Q, and two
+        // actions on one key in a window make Qt run neither.
+        quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quitItem->setShortcutContext(Qt::WidgetShortcut);
+    }
 }
 
 void AppDelegate::retitleToggle() {

@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -193,6 +195,42 @@ TEST_F(LaunchTest, TheMainMenusQuitDoesNotSaveTheOrigin) {
         }
     }
     EXPECT_EQ(savedAnchor(), saved);
+}
+
+TEST_F(LaunchTest, CtrlQQuitsFromTheHomeWindowAfterItsMenusWereOpened) {
+    savePuppy();
+    AppDelegate& app = launch(false);
+    HomeWindow* home = app.homeWindow();
+    const QKeySequence quitKey(Qt::CTRL | Qt::Key_Q);
+    const auto owners = [&] {
+        QStringList texts;
+        for (QAction* action : home->findChildren<QAction*>()) {
+            if (action->isEnabled() && action->shortcuts().contains(quitKey)) {
+                texts << action->text();
+            }
+        }
+        return texts;
+    };
+    // Without a tray the pet's menu is in this window too: open each menu
+    // from the keyboard, close it, then press Ctrl+Q.
+    for (const Qt::Key menuKey : {Qt::Key_F, Qt::Key_P}) {
+        SCOPED_TRACE(QKeySequence(menuKey).toString().toStdString());
+        app.openHome(); // a quit closes the windows
+        QApplication::setActiveWindow(home);
+        QObject guard; // takes the fallback exit with it
+        QTimer::singleShot(0, &guard, [&] {
+            QTest::keyClick(home, menuKey, Qt::AltModifier);
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+            EXPECT_EQ(owners(), QStringList{"Quit Fennow"}) << "one action owns the key";
+            QTest::keyClick(home, Qt::Key_Q, Qt::ControlModifier);
+            // Reached only when the key did not end the loop.
+            QMetaObject::invokeMethod(
+                &guard, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        });
+        EXPECT_EQ(QApplication::exec(), 0) << "Ctrl+Q quit";
+    }
 }
 
 TEST_F(LaunchTest, TheTrayIconFollowsTheMenuBarPreference) {

@@ -98,6 +98,10 @@ FennowSettingsView::FennowSettingsView(PetStore& store, FennowPreferences& prefe
     refresh();
 }
 
+QString FennowSettingsView::noFeedNotice() {
+    return tr("This build of Fennow does not check for updates.");
+}
+
 QUrl FennowSettingsView::websiteUrl() {
     static const QUrl url(QString::fromUtf8(buildSettings::websiteUrl), QUrl::StrictMode);
     return url;
@@ -321,9 +325,15 @@ void FennowSettingsView::refresh() {
     m_startMinimized->setChecked(m_preferences.startMinimized());
     m_loginNotice->setText(m_preferences.notice());
     m_loginNotice->setVisible(!m_preferences.notice().isEmpty());
-    m_automaticChecks->setChecked(m_updater.automaticChecks());
-    m_automaticDownloads->setChecked(m_updater.automaticDownloads());
-    m_updateNotice->setText(m_updater.notice());
+    // A build without a feed never checks: its switches cannot be turned on
+    // (and show off, whatever an earlier build stored), and the check row
+    // says why its button stays grey.
+    const bool configured = m_updater.isConfigured();
+    m_automaticChecks->setEnabled(configured);
+    m_automaticDownloads->setEnabled(configured);
+    m_automaticChecks->setChecked(configured && m_updater.automaticChecks());
+    m_automaticDownloads->setChecked(configured && m_updater.automaticDownloads());
+    m_updateNotice->setText(configured ? m_updater.notice() : noFeedNotice());
     m_checkButton->setEnabled(m_updater.canCheck());
 }
 

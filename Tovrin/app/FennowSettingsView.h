@@ -41,6 +41,8 @@ public:
     // "Get Support": a mail link to the support address, a setting of the build.
     static QUrl supportMailUrl();
     static QString supportAddress();
+    // The Updates card's line in a build without an update feed.
+    static QString noFeedNotice();
     // The version of this build, or "0.1.0" when the build has none.
     static QString appVersionString();
 

@@ -38,6 +38,9 @@ public:
     void start();
     bool started() const { return m_started; }
 
+    // False in a build without an update feed: no check, asked for or
+    // automatic, can ever run.
+    bool isConfigured() const { return m_framework->isConfigured(); }
     bool canCheck() const { return m_canCheck; }
     bool automaticChecks() const { return m_automaticChecks; }
     bool automaticDownloads() const { return m_automaticDownloads; }

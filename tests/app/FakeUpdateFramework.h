@@ -9,11 +9,13 @@
 class FakeUpdateFramework : public UpdateFramework {
     Q_OBJECT
 public:
+    bool configured = true;
     bool canCheck = false;
     bool checks = false;
     bool downloads = false;
     QStringList calls;
 
+    bool isConfigured() const override { return configured; }
     bool canCheckForUpdates() const override { return canCheck; }
     bool automaticallyChecksForUpdates() const override { return checks; }
     void setAutomaticallyChecksForUpdates(bool on) override {

@@ -176,6 +176,28 @@ TEST_F(SettingsViewTest, UpdateControlsFollowTheFrameworkThroughTheDriver) {
     EXPECT_FALSE(check->isEnabled());
 }
 
+TEST_F(SettingsViewTest, ABuildWithoutAFeedOffersNoUpdateSwitches) {
+    framework->configured = false;
+    framework->checks = true; // stored on by an earlier build
+    framework->downloads = true;
+    FennowSettingsView view(store, preferences, updater);
+    deliver();
+    SettingsSwitch* checks = control<SettingsSwitch>(view, "Automatically check for updates");
+    SettingsSwitch* downloads = control<SettingsSwitch>(view, "Download and install updates");
+    for (SettingsSwitch* toggle : {checks, downloads}) {
+        SCOPED_TRACE(toggle->text().toStdString());
+        EXPECT_FALSE(toggle->isEnabled());
+        EXPECT_FALSE(toggle->isChecked()) << "no check ever runs";
+        toggle->click();
+    }
+    EXPECT_TRUE(framework->calls.isEmpty()) << "nothing is turned on or saved";
+    EXPECT_FALSE(control<QPushButton>(view, "Check for updates")->isEnabled());
+    EXPECT_NE(control<QLabel>(view, "This build of Fennow does not check for updates."), nullptr);
+    for (const QLabel* label : view.findChildren<QLabel*>()) {
+        EXPECT_NE(label->text(), QStringLiteral("Updates are verified before installation."));
+    }
+}
+
 TEST_F(SettingsViewTest, SupportLinksOpenTheBuildsAddresses) {
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");

@@ -60,7 +60,7 @@ public:
     ~AppcastUpdater() override;
 
     // Whether the feed address and key make checking possible at all.
-    bool isConfigured() const { return m_configured; }
+    bool isConfigured() const override { return m_configured; }
 
     bool canCheckForUpdates() const override;
     bool automaticallyChecksForUpdates() const override { return m_automaticChecks; }

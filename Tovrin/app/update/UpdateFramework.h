@@ -13,6 +13,9 @@ public:
     using QObject::QObject;
     ~UpdateFramework() override = default;
 
+    // Whether this build can check at all (it has somewhere to look and a
+    // key to verify with); fixed for the framework's life.
+    virtual bool isConfigured() const { return true; }
     virtual bool canCheckForUpdates() const = 0;
     virtual bool automaticallyChecksForUpdates() const = 0;
     virtual void setAutomaticallyChecksForUpdates(bool on) = 0;

@@ -2,8 +2,12 @@
 
 #include "app/FennowPreferences.h"
 #include "model/MemorySettingsStore.h"
+#include "platform/desktop/AutostartLoginItem.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Status = desktop::LoginItemService::Status;
@@ -131,6 +135,35 @@ TEST(FennowPreferences, SetLoginShowsWhatTheServiceReports) {
         EXPECT_EQ(preferences->notice(), c.notice);
         EXPECT_EQ(changed.count(), 1);
     }
+}
+
+TEST(FennowPreferences, AnAutostartEntryThatCannotBeWrittenIsNamedWithTheReason) {
+    // A home of its own, whose autostart folder is a file: even root cannot
+    // write into it.
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    QDir(home.path()).mkpath(QStringLiteral(".config"));
+    QFile blocker(home.filePath(QStringLiteral(".config/autostart")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto item = std::make_shared<desktop::AutostartLoginItem>(
+        desktop::AutostartLoginItem::forThisApplication());
+    FennowPreferences preferences(std::make_shared<MemorySettingsStore>(), item);
+    preferences.setLogin(true);
+    qputenv("HOME", savedHome);
+    if (savedConfig.isNull()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+    }
+    EXPECT_FALSE(preferences.login());
+    EXPECT_EQ(preferences.notice(),
+              QStringLiteral("Login changes require an installed, signed Fennow app. Could not "
+                             "write ~/.config/autostart/fennow.desktop: ~/.config/autostart is "
+                             "not a folder."));
 }
 
 TEST(FennowPreferences, AnInstalledInstanceIsTheSharedOne) {

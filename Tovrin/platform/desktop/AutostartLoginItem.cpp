@@ -7,6 +7,9 @@
 #include <QMap>
 #include <QSaveFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace desktop {
 
 namespace {
@@ -37,7 +40,19 @@ QMap<QString, QString> desktopEntryKeys(const QString& text) {
     return keys;
 }
 
+QString translated(const char* text) {
+    return QCoreApplication::translate("AutostartLoginItem", text);
+}
+
 } // namespace
+
+QString AutostartLoginItem::shownPath(const QString& path) {
+    const QString home = QDir::cleanPath(QDir::homePath());
+    if (home != QDir::rootPath() && path.startsWith(home + QLatin1Char('/'))) {
+        return QStringLiteral("~") + path.mid(home.size());
+    }
+    return QDir::toNativeSeparators(path);
+}
 
 AutostartLoginItem::AutostartLoginItem(QString executable, QString configHome)
     : m_executable(std::move(executable)), m_configHome(std::move(configHome)) {}
@@ -118,24 +133,30 @@ LoginItemService::Status AutostartLoginItem::status() const {
     return ours && !switchedOff ? Status::enabled : Status::notRegistered;
 }
 
+// Each failure names the entry and why it could not be written or removed,
+// so the user can put it right.
 LoginItemService::Failure AutostartLoginItem::registerItem() {
+    const auto failed = [this](const QString& why) {
+        return translated("Could not write %1: %2").arg(shownPath(entryPath()), why);
+    };
     const QString folder = m_configHome + QLatin1Char('/') + autostartFolder;
     const QFileInfo folderInfo(folder);
     if (folderInfo.exists() && !folderInfo.isDir()) {
-        return QCoreApplication::translate("AutostartLoginItem", "%1 is not a folder.")
-            .arg(QDir::toNativeSeparators(folder));
+        return failed(translated("%1 is not a folder.").arg(shownPath(folder)));
     }
-    if (!QDir().mkpath(folder)) {
-        return QCoreApplication::translate("AutostartLoginItem", "The folder %1 could not be made.")
-            .arg(QDir::toNativeSeparators(folder));
+    // Made here rather than with QDir::mkpath, which does not say why it failed.
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), error);
+    if (error) {
+        return failed(QString::fromLocal8Bit(error.message()));
     }
     QSaveFile file(entryPath());
     if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
+        return failed(file.errorString());
     }
     file.write(entryText().toUtf8());
     if (!file.commit()) {
-        return file.errorString();
+        return failed(file.errorString());
     }
     return std::nullopt;
 }
@@ -145,7 +166,7 @@ LoginItemService::Failure AutostartLoginItem::unregisterItem() {
     if (!file.exists() || file.remove()) {
         return std::nullopt;
     }
-    return file.errorString();
+    return translated("Could not remove %1: %2").arg(shownPath(entryPath()), file.errorString());
 }
 
 } // namespace desktop

@@ -11,7 +11,8 @@ namespace desktop {
 // executable by its absolute path. Registering writes the file whole (through
 // a temporary file and a rename); unregistering removes it. The item counts
 // as enabled only while the file starts this very executable and the user has
-// not switched it off (Hidden, X-GNOME-Autostart-enabled).
+// not switched it off (Hidden, X-GNOME-Autostart-enabled). A failure says
+// which file could not be written or removed, and why.
 class AutostartLoginItem : public LoginItemService {
 public:
     // executable: the absolute path the entry starts; configHome: the folder
@@ -28,6 +29,8 @@ public:
     // The entry's whole text.
     QString entryText() const;
 
+    // A path as the user reads it: one inside the home folder begins with ~.
+    static QString shownPath(const QString& path);
     // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
     static QString userConfigHome();
     // The value of an Exec key that runs `program` with no arguments: the

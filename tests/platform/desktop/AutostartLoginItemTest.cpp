@@ -105,11 +105,13 @@ TEST(AutostartLoginItem, AFileInTheWayFailsWithAReasonAndChangesNothing) {
         const char* what;
         QString blocked; // relative to the temporary folder
         QString configHome;
+        QString why; // after "Could not write <entry>: "; %1 is the temporary folder
     };
     const Case cases[] = {
-        {"autostart is a file", "config/autostart", "config"},
-        {"the config folder is a file", "config", "config"},
-        {"a parent is a file", "home", "home/.config"},
+        {"autostart is a file", "config/autostart", "config",
+         "%1/config/autostart is not a folder."},
+        {"the config folder is a file", "config", "config", "Not a directory"},
+        {"a parent is a file", "home", "home/.config", "Not a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,10 +120,36 @@ TEST(AutostartLoginItem, AFileInTheWayFailsWithAReasonAndChangesNothing) {
         AutostartLoginItem item(QStringLiteral("/usr/bin/fennow"), root.filePath(c.configHome));
         const auto failure = item.registerItem();
         ASSERT_TRUE(failure.has_value());
-        EXPECT_FALSE(failure->isEmpty());
+        EXPECT_EQ(
+            *failure,
+            QStringLiteral("Could not write %1: %2").arg(item.entryPath(), c.why.arg(root.path())));
         EXPECT_EQ(item.status(), Status::notRegistered);
         EXPECT_EQ(read(root.filePath(c.blocked)), QStringLiteral("not a folder"));
     }
+}
+
+TEST(AutostartLoginItem, AFolderInTheEntrysPlaceIsNeitherWrittenNorRemoved) {
+    QTemporaryDir config;
+    AutostartLoginItem item(QStringLiteral("/usr/bin/fennow"), config.path());
+    write(item.entryPath() + QStringLiteral("/kept"), QStringLiteral("kept"));
+    const auto written = item.registerItem();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_TRUE(written->startsWith(QStringLiteral("Could not write ") + item.entryPath() + ": "))
+        << written->toStdString();
+    const auto removed = item.unregisterItem();
+    ASSERT_TRUE(removed.has_value());
+    EXPECT_TRUE(removed->startsWith(QStringLiteral("Could not remove ") + item.entryPath() + ": "))
+        << removed->toStdString();
+    EXPECT_EQ(read(item.entryPath() + QStringLiteral("/kept")), QStringLiteral("kept"));
+}
+
+TEST(AutostartLoginItem, PathsInTheHomeFolderAreShownFromTilde) {
+    const QString home = QDir::homePath();
+    EXPECT_EQ(AutostartLoginItem::shownPath(home + "/.config/autostart/fennow.desktop"),
+              QStringLiteral("~/.config/autostart/fennow.desktop"));
+    EXPECT_EQ(AutostartLoginItem::shownPath(home + "2/x"), home + "2/x") << "a neighbour";
+    EXPECT_EQ(AutostartLoginItem::shownPath(QStringLiteral("/etc/xdg/autostart")),
+              QStringLiteral("/etc/xdg/autostart"));
 }
 
 TEST(AutostartLoginItem, ConfigHomeIsAnAbsoluteXdgConfigHomeElseDotConfig) {

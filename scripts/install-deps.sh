@@ -35,7 +35,7 @@ PACKAGES=(
 
 # `--bench` adds what the benchmarks measure against and profile with.
 if [ "${1:-}" = "--bench" ]; then
-  PACKAGES+=(xpenguins linux-perf)
+  PACKAGES+=(xpenguins linux-perf xcompmgr)
 fi
 
 missing=()

@@ -5,10 +5,14 @@
 //     puppy, kitten, and without a companion; the hidden pet in this process;
 //     puppy and kitten again in their fourth minute, when every automatic clip
 //     has played once and its first-play decoding is behind it;
+//   - idle CPU of the real fennow with the puppy over 60 s beside xpenguins
+//     under a compositor (xcompmgr), with the compositor's and the X server's
+//     share, and the same without a compositor;
 //   - private memory of the real AppDelegate on a moved clock: every menu
 //     action, then one hour of automatic behaviours (54,000 frames of 1/15 s,
 //     painted when changed, the store refreshed per simulated minute).
 // `--seconds N` shortens the CPU windows; `--skip-memory` leaves the hour out;
+// `--compositor-only` runs only the compositor figures;
 // `--memory-run BREED [--frames N] [--no-actions]` runs one memory run (N
 // frames instead of the hour; without the menu actions first, to profile); `--home DIR BREED` only
 // writes a home with that pet into DIR (to try the app by hand: HOME, XDG_CONFIG_HOME and
@@ -192,6 +196,14 @@ QProcess* startPenguins() {
     return penguins->waitForStarted(5000) ? penguins : (delete penguins, nullptr);
 }
 
+void stopPenguins(QProcess* penguins) {
+    if (penguins) {
+        penguins->kill();
+        penguins->waitForFinished(5000);
+        delete penguins;
+    }
+}
+
 // The first window starts once launch and its preloads are done; a settled
 // window (when `settled` is given) starts two minutes later, once the pet's
 // automatic clips have each played and been kept at display size.
@@ -221,14 +233,102 @@ CpuFigure idleOfRealApp(const QString& breed, int seconds, CpuFigure* settled = 
             settled->penguins = (processCpuSeconds(penguins->processId()) - peng1) / seconds * 100;
         }
     }
-    if (penguins) {
-        penguins->kill();
-        penguins->waitForFinished(5000);
-        delete penguins;
-    }
+    stopPenguins(penguins);
     fennow.kill();
     fennow.waitForFinished(5000);
     return figure;
+}
+
+// --- idle CPU under a compositor
+
+// The X server of this display (Xvfb under make bench), found by its command
+// line; 0 when it is not one of ours to read.
+qint64 displayServerPid() {
+    const QByteArray display = qgetenv("DISPLAY");
+    const QByteArray number = display.mid(display.indexOf(':')).split('.').front();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid) {
+            continue;
+        }
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        const QByteArray program = args.value(0).mid(args.value(0).lastIndexOf('/') + 1);
+        if ((program == "Xvfb" || program == "Xorg" || program == "X") && args.contains(number)) {
+            return pid;
+        }
+    }
+    return 0;
+}
+
+struct CompositedFigure {
+    double app = -1;
+    double compositor = -1; // -1: none ran
+    double server = -1;
+};
+
+// The puppy idling in the real fennow beside xpenguins, as above, with
+// xcompmgr running when asked (and installed): the share of a core of fennow,
+// the compositor and the X server.
+CompositedFigure idleComposited(int seconds, bool composited) {
+    CompositedFigure figure;
+    QProcess compositor;
+    if (composited) {
+        if (QStandardPaths::findExecutable(QStringLiteral("xcompmgr")).isEmpty()) {
+            return figure;
+        }
+        compositor.start(QStringLiteral("xcompmgr"), {});
+        if (!compositor.waitForStarted(5000)) {
+            return figure;
+        }
+        wait(1000); // it takes the screen over before the panel appears
+    }
+    Home home(QStringLiteral("golden"));
+    QProcess fennow;
+    fennow.setProcessEnvironment(home.environment());
+    fennow.start(fennowPath(), {});
+    fennow.waitForStarted(10000);
+    QProcess* penguins = startPenguins();
+    wait(8000); // launch, preloads and the first clips settle
+    const qint64 server = displayServerPid();
+    const double app0 = processCpuSeconds(fennow.processId());
+    const double comp0 = composited ? processCpuSeconds(compositor.processId()) : 0;
+    const double server0 = server ? processCpuSeconds(server) : 0;
+    wait(seconds * 1000);
+    figure.app = (processCpuSeconds(fennow.processId()) - app0) / seconds * 100;
+    if (composited) {
+        figure.compositor = (processCpuSeconds(compositor.processId()) - comp0) / seconds * 100;
+    }
+    if (server) {
+        figure.server = (processCpuSeconds(server) - server0) / seconds * 100;
+    }
+    stopPenguins(penguins);
+    fennow.kill();
+    fennow.waitForFinished(5000);
+    if (composited) {
+        compositor.kill();
+        compositor.waitForFinished(5000);
+    }
+    return figure;
+}
+
+void compositorFigures(int seconds) {
+    const CompositedFigure with = idleComposited(seconds, true);
+    if (with.app < 0) {
+        std::printf("idle CPU under a compositor: xcompmgr is not installed\n");
+    } else {
+        std::printf("idle CPU puppy idling, xcompmgr running     %6.2f %% of a core   (xcompmgr "
+                    "%.2f %%, X server %.2f %%)\n",
+                    with.app, with.compositor, with.server);
+    }
+    const CompositedFigure without = idleComposited(seconds, false);
+    std::printf("idle CPU puppy idling, no compositor        %6.2f %% of a core   (X server "
+                "%.2f %%)\n",
+                without.app, without.server);
 }
 
 AppDelegate::Environment environmentFor(const Home& home) {
@@ -427,9 +527,14 @@ int main(int argc, char** argv) {
         decodeFigures();
         return 0;
     }
+    if (args.contains("--compositor-only")) {
+        compositorFigures(seconds);
+        return 0;
+    }
     decodeFigures();
     startupFigures();
     cpuFigures(seconds);
+    compositorFigures(seconds);
     if (!args.contains("--skip-memory")) {
         std::fflush(stdout);
         for (const char* breed : {"golden", "tabby"}) {

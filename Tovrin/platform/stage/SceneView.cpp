@@ -21,6 +21,10 @@ double steadySeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// After a frame where nearly every redrawn pixel changed, the frames that
+// send all they redrew without comparing, before comparing again.
+constexpr int framesBetweenLooks = 7;
+
 // The smallest rectangle of `area` outside which `a` and `b` hold the same
 // pixels (both premultiplied ARGB32 of one size); empty when they are equal.
 QRect differingPixels(const QImage& a, const QImage& b, const QRect& area) {
@@ -321,21 +325,33 @@ void SceneView::requestRepaint(bool full) {
     // changed: a frame redraws everything the pet covers, though often only
     // part of it moved (a blink, a tail). Sending only the rectangle around
     // what changed spares the display server, and a compositor, the rest.
-    if (!m_shownValid || m_shown.size() != m_frameBuffer.size()) {
+    const bool look = m_framesUntilLook == 0;
+    if (look && (!m_shownValid || m_shown.size() != m_frameBuffer.size())) {
         m_shown = m_frameBuffer.copy();
         m_shownValid = true;
     }
     const QRect before = m_bufferTouched;
     renderBuffer(before);
-    const QRect changed = differingPixels(
-        m_shown, m_frameBuffer, (before | m_bufferTouched).intersected(m_frameBuffer.rect()));
+    const QRect redrawn = (before | m_bufferTouched).intersected(m_frameBuffer.rect());
+    QRect changed = redrawn;
+    if (look) {
+        changed = differingPixels(m_shown, m_frameBuffer, redrawn);
+        for (int y = changed.top(); y <= changed.bottom(); ++y) {
+            std::memcpy(m_shown.scanLine(y) + changed.left() * 4,
+                        m_frameBuffer.constScanLine(y) + changed.left() * 4,
+                        static_cast<size_t>(changed.width()) * 4);
+        }
+        // Where nearly all of it changed (a pet breathing from ears to
+        // paws), looking costs more than it spares: look again a few frames
+        // later.
+        const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+        m_framesUntilLook = area(changed) * 10 >= area(redrawn) * 9 ? framesBetweenLooks : 0;
+    } else {
+        --m_framesUntilLook;
+        m_shownValid = false;
+    }
     if (changed.isEmpty()) {
         return;
-    }
-    for (int y = changed.top(); y <= changed.bottom(); ++y) {
-        std::memcpy(m_shown.scanLine(y) + changed.left() * 4,
-                    m_frameBuffer.constScanLine(y) + changed.left() * 4,
-                    static_cast<size_t>(changed.width()) * 4);
     }
     if (m_presenter && m_presenter(m_frameBuffer, changed)) {
         ++m_directFrames;

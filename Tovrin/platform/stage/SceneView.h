@@ -141,9 +141,11 @@ private:
     QRect m_bufferTouched;
     bool m_bufferValid = false;
     // A copy of the kept picture as the last frame left it, to find the
-    // pixels the next frame changes; made again after a full redraw.
+    // pixels the next frame changes; made again after a full redraw or
+    // frames that did not compare.
     QImage m_shown;
     bool m_shownValid = false;
+    int m_framesUntilLook = 0;
 };
 
 } // namespace stage

@@ -1086,6 +1086,32 @@ QStringList StudioCheck::checkWalkParts(const QImage& sheetPicture, QImage* revi
         };
         anchored(WalkArt::Tail, WalkArt::kTailAnchor, "tail");
         anchored(WalkArt::Paw, WalkArt::kPawAnchor, "paw");
+        // The far ear hangs behind the head: every pixel of it lies on opaque head, or it
+        // sticks out of the forehead.
+        const QImage& head = cut.parts[WalkArt::Head];
+        const QImage& ear = cut.parts[WalkArt::Ear];
+        const QSizeF headSize = layout[WalkArt::Head].sprite;
+        const QSizeF earSize = layout[WalkArt::Ear].sprite;
+        int showing = 0;
+        for (int y = 0; y < ear.height(); ++y) {
+            for (int x = 0; x < ear.width(); ++x) {
+                if (qAlpha(ear.pixel(x, y)) <= 128) {
+                    continue;
+                }
+                // Mirrored about its top middle, in points from the head's centre.
+                const QPointF at(
+                    WalkArt::kFarEar.x() - ((x + 0.5) / ear.width() - 0.5) * earSize.width(),
+                    WalkArt::kFarEar.y() - (y + 0.5) / ear.height() * earSize.height());
+                const QPoint h(int((at.x() / headSize.width() + 0.5) * head.width()),
+                               int((0.5 - at.y() / headSize.height()) * head.height()));
+                if (!head.rect().contains(h) || qAlpha(head.pixel(h)) < 250) {
+                    ++showing;
+                }
+            }
+        }
+        if (showing > 0) {
+            fails << QString("%1 pixels of the far ear show past the head").arg(showing);
+        }
     } else {
         fails << QString("the sheet cuts into %1 parts").arg(cut.parts.size());
     }

@@ -85,7 +85,10 @@ QPainterPath torsoShape() {
 // reaches far enough forward and up to hide the far ear, which the rig hangs behind the
 // head on the face's side; the muzzle hides the ear's lower end.
 QPainterPath skullShape() {
-    return Puppet::blob({{QPointF(4, 6), 49}, {QPointF(-14, 14), 40}, {QPointF(8, -24), 30}});
+    return Puppet::blob({{QPointF(4, 6), 49},
+                         {QPointF(-14, 14), 40},
+                         {QPointF(-30, 0), 24},
+                         {QPointF(8, -24), 30}});
 }
 QPainterPath muzzleShape() {
     return Puppet::blob(

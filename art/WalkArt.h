@@ -32,6 +32,9 @@ public:
     // The tail's and the paw's anchors (x from the left, y from the bottom of the box).
     static constexpr QPointF kTailAnchor{0.28, 0.22};
     static constexpr QPointF kPawAnchor{0.58, 0.3};
+    // Where the rig hangs the far ear, mirrored, by the middle of its top edge behind the
+    // head (points from the head's centre, y up): the head must hide it.
+    static constexpr QPointF kFarEar{-34, 30};
 
     static QImage parts();
 

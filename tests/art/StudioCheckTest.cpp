@@ -255,6 +255,15 @@ TEST(StudioCheck, WalkParts) {
              p.fillRect(box(WalkArt::SparePaw).adjusted(-2, -2, 2, 2), Qt::transparent);
          }},
         // 4,200 pixels: too large to be dropped as a speck, too small to be a part.
+        // The head's forehead cut back, as a helmet-like dome would leave it.
+        {"far ear show past the head",
+         [&](QPainter& p) {
+             const QRect head = box(WalkArt::Head);
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             p.setPen(Qt::NoPen);
+             p.setBrush(Qt::transparent);
+             p.drawEllipse(head.topLeft(), head.width() / 3, head.height() / 3);
+         }},
         {"neither a part nor a speck",
          [&](QPainter& p) { p.fillRect(QRect(1000, 600, 60, 70), coat); }},
         {"less than 3 pixels apart",

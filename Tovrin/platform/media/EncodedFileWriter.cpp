@@ -1,6 +1,7 @@
 #include "platform/media/EncodedFileWriter.h"
 
 #include "platform/media/FfmpegError.h"
+#include "platform/media/OutputFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,7 +27,11 @@ EncodedFileWriter::~EncodedFileWriter() {
 bool EncodedFileWriter::fail(QString* error, const QString& what, int code) {
     if (error) {
         QString text = QStringLiteral("%1: %2").arg(m_path, what);
-        if (code < 0) {
+        // FFmpeg only hears that the file could not take its bytes; the
+        // file knows why (a full disk, a file too large).
+        if (!m_fileFailure.isEmpty()) {
+            text += QStringLiteral(" (%1)").arg(m_fileFailure);
+        } else if (code < 0) {
             text += QStringLiteral(" (%1)").arg(ffmpegErrorText(code));
         }
         *error = text;
@@ -37,13 +42,22 @@ bool EncodedFileWriter::fail(QString* error, const QString& what, int code) {
 
 int EncodedFileWriter::writeCallback(void* opaque, uint8_t* buffer, int size) {
     auto* self = static_cast<EncodedFileWriter*>(opaque);
-    const qint64 written = self->m_file->write(reinterpret_cast<const char*>(buffer), size);
-    return written == size ? size : AVERROR(EIO);
+    if (self->m_file->write(reinterpret_cast<const char*>(buffer), size)) {
+        return size;
+    }
+    self->noteFileFailure();
+    return AVERROR(EIO);
+}
+
+void EncodedFileWriter::noteFileFailure() {
+    if (m_fileFailure.isEmpty() && m_file->device().error() != QFileDevice::NoError) {
+        m_fileFailure = m_file->errorString();
+    }
 }
 
 int64_t EncodedFileWriter::seekCallback(void* opaque, int64_t offset, int whence) {
     auto* self = static_cast<EncodedFileWriter*>(opaque);
-    QSaveFile& file = *self->m_file;
+    QFileDevice& file = self->m_file->device();
     qint64 target = 0;
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE:
@@ -61,6 +75,7 @@ int64_t EncodedFileWriter::seekCallback(void* opaque, int64_t offset, int whence
         return AVERROR(EINVAL);
     }
     if (target < 0 || !file.seek(target)) {
+        self->noteFileFailure();
         return AVERROR(EIO);
     }
     return target;
@@ -69,6 +84,7 @@ int64_t EncodedFileWriter::seekCallback(void* opaque, int64_t offset, int whence
 bool EncodedFileWriter::open(const Settings& settings, QString* error) {
     abort();
     limitFfmpegLogging();
+    m_fileFailure.clear();
     m_path = settings.path;
     m_size = settings.size;
     m_pixelFormat = settings.pixelFormat;
@@ -129,8 +145,8 @@ bool EncodedFileWriter::open(const Settings& settings, QString* error) {
         return fail(error, QStringLiteral("cannot set up the stream"), rc);
     }
 
-    m_file = std::make_unique<QSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    m_file = std::make_unique<OutputFile>(m_path);
+    if (!m_file->open()) {
         return fail(error, QStringLiteral("cannot write: %1").arg(m_file->errorString()));
     }
     auto* buffer = static_cast<unsigned char*>(av_malloc(ioBufferSize));
@@ -285,12 +301,7 @@ void EncodedFileWriter::abort() {
     }
     avcodec_free_context(&m_codec);
     av_packet_free(&m_packet);
-    if (m_file) {
-        if (m_file->isOpen()) {
-            m_file->cancelWriting();
-        }
-        m_file.reset();
-    }
+    m_file.reset();
 }
 
 } // namespace media

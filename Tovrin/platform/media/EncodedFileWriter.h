@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSaveFile>
 #include <QSize>
 #include <QString>
 
@@ -16,8 +15,10 @@ struct AVIOContext;
 
 namespace media {
 
+class OutputFile;
+
 // One video stream, encoded by a libavcodec encoder and muxed by a libavformat
-// muxer into a file. The bytes go through a QSaveFile, so the file at the
+// muxer into a file. The bytes go through an OutputFile, so the file at the
 // destination appears only when finish() succeeds and a run that stops early
 // (an error, a crash, a kill) leaves any older file of that name untouched.
 class EncodedFileWriter {
@@ -69,19 +70,22 @@ public:
 private:
     bool drain(QString* error);
     bool fail(QString* error, const QString& what, int code = 0);
+    // Keeps the file's reason for the first write or seek it refused.
+    void noteFileFailure();
     static int writeCallback(void* opaque, uint8_t* buffer, int size);
     static int64_t seekCallback(void* opaque, int64_t offset, int whence);
 
     QString m_path;
     QSize m_size;
     int m_pixelFormat = -1;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<OutputFile> m_file;
     AVIOContext* m_io = nullptr;
     AVFormatContext* m_format = nullptr;
     AVCodecContext* m_codec = nullptr;
     AVStream* m_stream = nullptr;
     AVPacket* m_packet = nullptr;
     bool m_complete = false;
+    QString m_fileFailure; // why the file refused bytes, as the system says it
 };
 
 } // namespace media

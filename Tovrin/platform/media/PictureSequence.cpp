@@ -1,10 +1,11 @@
 #include "platform/media/PictureSequence.h"
 
+#include "platform/media/OutputFile.h"
 #include "platform/media/PictureFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace media {
 
@@ -75,26 +76,46 @@ bool PictureSequence::writeFrame(const QString& folder, int index, const QImage&
                     frame, error);
 }
 
+std::optional<QByteArray> PictureSequence::encodePng(const QImage& image, QString* error) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (image.isNull() || !writer.write(image)) {
+        if (error) {
+            *error = image.isNull()
+                         ? QStringLiteral("no picture to write")
+                         : QStringLiteral("cannot encode the PNG: %1").arg(writer.errorString());
+        }
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 bool PictureSequence::writePng(const QString& path, const QImage& image, QString* error) {
-    const auto failed = [&](const QString& why) {
+    // Encoded in memory first: the encoder then never meets a failing disk,
+    // whose reason it would lose (and print on its own), and the file's own
+    // error says why a write failed.
+    QString why;
+    const std::optional<QByteArray> png = encodePng(image, &why);
+    if (!png) {
         if (error) {
             *error = QStringLiteral("%1: %2").arg(path, why);
         }
         return false;
-    };
-    if (image.isNull()) {
-        return failed(QStringLiteral("no picture to write"));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return failed(QStringLiteral("cannot write: %1").arg(file.errorString()));
-    }
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        return failed(QStringLiteral("cannot write the PNG: %1").arg(writer.errorString()));
+    OutputFile file(path);
+    if (!file.open() || !file.write(png->constData(), png->size())) {
+        if (error) {
+            *error = QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
+        }
+        return false;
     }
     if (!file.commit()) {
-        return failed(QStringLiteral("cannot save: %1").arg(file.errorString()));
+        if (error) {
+            *error = QStringLiteral("%1: cannot save: %2").arg(path, file.errorString());
+        }
+        return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/stage/CompactImage.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -29,8 +30,13 @@ public:
     // transparency included; an existing file of that name is replaced.
     static bool writeFrame(const QString& folder, int index, const QImage& frame, QString* error);
 
-    // Writes one PNG file atomically: the file appears only once complete.
+    // Writes one PNG file atomically (an OutputFile): the file appears only
+    // once complete. A failed write names the file and the system's reason.
     static bool writePng(const QString& path, const QImage& image, QString* error);
+
+    // The PNG bytes of `image`, encoded in memory; nothing (and the reason in
+    // `error`) for a null picture or a failed encoding.
+    static std::optional<QByteArray> encodePng(const QImage& image, QString* error);
 };
 
 } // namespace media

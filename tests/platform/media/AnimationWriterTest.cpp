@@ -1,15 +1,23 @@
 #include "platform/media/GifWriter.h"
 #include "platform/media/Mp4Writer.h"
 #include "platform/media/PaletteQuantizer.h"
+#include "platform/media/PictureSequence.h"
 
 #include "TestFrames.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -17,6 +25,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
 
 using namespace media;
@@ -275,4 +284,74 @@ TEST(PaletteQuantizer, FewColoursComeBackExactlyAndManyStaySmooth) {
         meanDifference(mapped.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
                        gradient.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
         1.0);
+}
+
+namespace {
+
+int libraryMessages = 0;
+
+// Runs `write` in this (forked) process with every file limited to 1 KiB, a
+// failure the system reports with its own reason, as it does a full disk.
+// Prints the writer's message and ends with status 1 when it failed once,
+// with the system's reason, while neither Qt nor FFmpeg printed anything of
+// their own; with status 2 otherwise.
+[[noreturn]] void writeUnderSizeLimit(const std::function<bool(QString*)>& write) {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        ++libraryMessages;
+        std::fprintf(stderr, "library: %s\n", qPrintable(message));
+    });
+    av_log_set_callback([](void*, int level, const char*, va_list) {
+        if (level <= AV_LOG_ERROR) {
+            ++libraryMessages;
+        }
+    });
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QString error;
+    const bool written = write(&error);
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    const bool sound = !written && error.contains("File too large") &&
+                       !error.contains("Input/output error") && libraryMessages == 0;
+    std::exit(sound ? 1 : 2);
+}
+
+} // namespace
+
+// A file that cannot grow says why, in the writer's words, once: not FFmpeg's
+// stand-in "Input/output error", nor the PNG encoder's own lines.
+TEST(AnimationWriters, AFileThatCannotGrowGivesTheSystemsReason) {
+    QTemporaryDir dir;
+    const QString gifPath = dir.filePath("clip.gif");
+    const QString moviePath = dir.filePath("clip.mp4");
+    const QString pngPath = dir.filePath("frame.png");
+    const std::pair<const char*, std::function<bool(QString*)>> writers[] = {
+        {"GIF",
+         [&](QString* error) {
+             GifWriter gif;
+             bool ok = gif.open(gifPath, QSize(96, 64), error);
+             for (int i = 0; ok && i < 10; ++i) {
+                 ok = gif.write(composedFrame(i), 0.1, error);
+             }
+             return ok && gif.finish(error);
+         }},
+        {"movie",
+         [&](QString* error) {
+             Mp4Writer movie;
+             bool ok = movie.open(moviePath, QSize(96, 64), 24, 3000000, error);
+             for (int i = 0; ok && i < 30; ++i) {
+                 ok = movie.write(composedFrame(i), error);
+             }
+             return ok && movie.finish(error);
+         }},
+        {"PNG", [&](QString* error) {
+             return PictureSequence::writePng(pngPath, composedFrame(0, QSize(320, 240)), error);
+         }}};
+    for (const auto& [name, write] : writers) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(writeUnderSizeLimit(write), testing::ExitedWithCode(1), "File too large");
+    }
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << QDir(dir.path()).entryList().join(' ').toStdString();
 }

@@ -4,8 +4,15 @@
 #include "TestFrames.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 using namespace media;
 using media::test::drawFrame;
@@ -80,6 +87,30 @@ TEST(PictureSequence, WritesFourDigitFramesKeepingTransparency) {
 
     EXPECT_FALSE(PictureSequence::writeFrame(dir.filePath("missing"), 0, drawFrame(0), &error));
     EXPECT_TRUE(error.contains("missing/frame_0000.png")) << error.toStdString();
+}
+
+TEST(PictureSequence, APipeIsWrittenIntoNotReplaced) {
+    // A path that names a pipe or a device (/dev/null) cannot be replaced by
+    // a file, and must not be: the picture goes into it.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("picture.png");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Open for reading first, without waiting for a writer; the picture is
+    // small enough for the pipe's buffer, so writing it does not wait either.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    QString error;
+    EXPECT_TRUE(PictureSequence::writePng(pipe, drawFrame(2), &error)) << error.toStdString();
+    QByteArray received(64 * 1024, '\0');
+    const ssize_t length = ::read(reader, received.data(), std::size_t(received.size()));
+    ::close(reader);
+    received.resize(std::max<qsizetype>(length, 0));
+    EXPECT_EQ(
+        QImage::fromData(received, "png").convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        drawFrame(2));
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList{"picture.png"});
 }
 
 TEST(PictureFile, SizeComesFromTheHeaderAndDecodingIsDeferred) {

@@ -1,12 +1,23 @@
 #include "app/SwitchTable.h"
 
+#include <optional>
+
 namespace {
 
 using Action = SwitchTable::Action;
 using Rule = SwitchTable::Rule;
 
-bool badPath(const QString& path) {
-    return path.isEmpty() || path.startsWith(QLatin1Char('-'));
+// Why `path` cannot be the row's output path, or nothing: an empty path
+// names no file, and one that begins with "-" is most likely a switch.
+std::optional<QString> badPath(const SwitchTable::Row& row, const QString& path) {
+    if (path.isEmpty()) {
+        return QStringLiteral("fennow: %1 was given an empty path").arg(row.name);
+    }
+    if (path.startsWith(QLatin1Char('-'))) {
+        return QStringLiteral("fennow: %1 needs an output path that does not begin with \"-\"")
+            .arg(row.name);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -91,21 +102,21 @@ SwitchTable::Result SwitchTable::dispatch(const QStringList& arguments) {
         case Rule::none:
             return command;
         case Rule::lastAnyCount:
-            command.path = arguments.last();
+            command.pathIndex = int(n - 1);
             break;
         case Rule::last:
             if (n < 3) {
                 leftOver = leftOver ? leftOver : &row;
                 continue;
             }
-            command.path = arguments.last();
+            command.pathIndex = int(n - 1);
             break;
         case Rule::third:
             if (n < 3) {
                 leftOver = leftOver ? leftOver : &row;
                 continue;
             }
-            command.path = arguments.at(2);
+            command.pathIndex = 2;
             break;
         case Rule::care:
             if (n < 4) {
@@ -113,13 +124,12 @@ SwitchTable::Result SwitchTable::dispatch(const QStringList& arguments) {
                 continue;
             }
             command.kind = arguments.at(2);
-            command.path = arguments.at(3);
+            command.pathIndex = 3;
             break;
         }
-        if (badPath(command.path)) {
-            return UsageError{QStringLiteral("fennow: %1 needs an output path that does not "
-                                             "begin with \"-\"\n%2")
-                                  .arg(row.name, usageLine(row))};
+        command.path = arguments.at(command.pathIndex);
+        if (const std::optional<QString> error = badPath(row, command.path)) {
+            return UsageError{*error + QLatin1Char('\n') + usageLine(row)};
         }
         return command;
     }

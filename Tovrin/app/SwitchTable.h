@@ -70,6 +70,8 @@ public:
         QString name;
         QString path; // exporters
         QString kind; // the care demo's kind argument
+        // Where the path stands in the argument list; -1 for the checks.
+        int pathIndex = -1;
     };
     struct Desktop {};
     struct UsageError {
@@ -80,8 +82,8 @@ public:
     // The first row whose switch is present (an argument equal to it) and
     // whose rule is met runs; a row whose rule needs more arguments than the
     // list holds is passed over. A path that is empty or begins with "-" is a
-    // usage error rather than a file named after a switch, and so is an
-    // exporter switch left over when no row runs.
+    // usage error (each with its own reason) rather than a file named after a
+    // switch, and so is an exporter switch left over when no row runs.
     static Result dispatch(const QStringList& arguments);
 
     // Whether the row writes files.

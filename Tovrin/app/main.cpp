@@ -6,6 +6,7 @@
 #include "app/CommandLine.h"
 #include "home/HomeView.h"
 #include "model/PetStore.h"
+#include "platform/desktop/DisplayAccess.h"
 #include "platform/desktop/ProcessMemory.h"
 #include "platform/desktop/SingleInstance.h"
 
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
         return *status;
     }
     desktop::ProcessMemory::returnLargeBlocksToTheSystem();
+    if (const std::optional<QString> problem = desktop::DisplayAccess::problem(
+            desktop::DisplayAccess::requestedPlatform(argc, argv), qgetenv("DISPLAY"))) {
+        std::fprintf(stderr, "fennow: Fennow needs an X11 display (or XWayland): %s\n",
+                     qPrintable(*problem));
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Fennow"));
     QApplication::setApplicationName(QStringLiteral("Fennow"));

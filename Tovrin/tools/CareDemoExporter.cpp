@@ -20,10 +20,18 @@ std::optional<QString> CareDemoExporter::record(PetMotion kind, const QString& p
     scene->setGrowth(0.9);
     scene->react(kind);
 
+    // Each failure says what failed in the exporter's words, then why.
+    const auto failed = [](const char* what, const QString& why) {
+        return QString::fromLatin1(what) + QStringLiteral(": ") + why;
+    };
     media::GifWriter gif;
     QString detail;
-    if (ExportSteps::prepareFolderOf(path) || !gif.open(path, size, &detail)) {
-        return QStringLiteral("Cannot create animation preview");
+    OutputFolders folders;
+    if (auto error = ExportSteps::prepareFolderOf(path, folders)) {
+        return failed("Cannot create animation preview", *error);
+    }
+    if (!gif.open(path, size, &detail)) {
+        return failed("Cannot create animation preview", detail);
     }
     const QColor background = QColor::fromRgbF(0.98f, 0.97f, 0.94f, 1.0f);
     // Each frame of the visit shows a new picture of the puppy.
@@ -41,12 +49,13 @@ std::optional<QString> CareDemoExporter::record(PetMotion kind, const QString& p
             return QStringLiteral("Cannot create preview frame");
         }
         if (!gif.write(composed, ExportSteps::gifDelay(i, frameInterval), &detail)) {
-            return QStringLiteral("Cannot save animation");
+            return failed("Cannot save animation", detail);
         }
     }
     if (!gif.finish(&detail)) {
-        return QStringLiteral("Cannot save animation");
+        return failed("Cannot save animation", detail);
     }
+    folders.keep();
     return std::nullopt;
 }
 

@@ -98,7 +98,7 @@ std::optional<QString> ExportSteps::distinctOutputs(const QString& path,
     return std::nullopt;
 }
 
-std::optional<QString> ExportSteps::prepareFolderOf(const QString& path) {
+std::optional<QString> ExportSteps::prepareFolderOf(const QString& path, OutputFolders& folders) {
     if (path.isEmpty()) {
         return QStringLiteral("No output path given");
     }
@@ -106,7 +106,7 @@ std::optional<QString> ExportSteps::prepareFolderOf(const QString& path) {
         return QStringLiteral("%1: is a folder, not a file").arg(path);
     }
     const QString folder = folderOf(path);
-    if (!QDir().mkpath(folder)) {
+    if (!folders.make(folder)) {
         return QStringLiteral("%1: cannot create the folder %2").arg(path, folder);
     }
     return std::nullopt;
@@ -127,13 +127,11 @@ std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& c
     if (auto error = distinctOutputs(path, {movie, folder})) {
         return error;
     }
-    if (auto error = prepareFolderOf(path)) {
+    OutputFolders folders;
+    if (auto error = prepareFolderOf(path, folders)) {
         return error;
     }
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        return QStringLiteral("%1: cannot create the frame folder").arg(folder);
-    }
-
+    // What can fail on its own comes first: the writers, then the frame folder.
     QString error;
     media::Mp4Writer movieWriter;
     if (!movieWriter.open(movie, clip.size, clip.movieRate, movieBitRate, &error)) {
@@ -142,6 +140,9 @@ std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& c
     media::GifWriter gif;
     if (!gif.open(path, clip.size, &error)) {
         return error;
+    }
+    if (!folders.make(folder)) {
+        return QStringLiteral("%1: cannot create the frame folder").arg(folder);
     }
     std::optional<SmallPictureCache> cacheBudget;
     if (clip.pictureCacheBytes > 0) {
@@ -208,6 +209,7 @@ std::optional<QString> ExportSteps::writeClip(const QString& path, const Clip& c
         !gif.commit(&error)) {
         return error;
     }
+    folders.keep();
     return std::nullopt;
 }
 

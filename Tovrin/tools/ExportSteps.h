@@ -2,6 +2,8 @@
 
 #include "platform/stage/Scene.h"
 
+#include "tools/OutputFolders.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -44,9 +46,9 @@ public:
     // differ from every path in `others` (compared as absolute, clean paths).
     // Returns the error or nothing.
     static std::optional<QString> distinctOutputs(const QString& path, const QStringList& others);
-    // Makes the folder of `path` with its parents; an error when `path` is an
-    // existing folder or its folder cannot be made.
-    static std::optional<QString> prepareFolderOf(const QString& path);
+    // Makes the folder of `path` with its parents, through `folders`; an
+    // error when `path` is an existing folder or its folder cannot be made.
+    static std::optional<QString> prepareFolderOf(const QString& path, OutputFolders& folders);
 
     // --- animated GIF timing
     // Frame i starts at round(100 i × step) centiseconds, so a GIF lasts as
@@ -75,9 +77,11 @@ public:
     static constexpr qint64 movieBitRate = 3'000'000;
     // Writes the PNG frames (as rendered, with transparency) into the frame
     // folder beside `path`, the GIF at `path` and the movie beside it (both
-    // composed over the clip background). The GIF and the movie appear only
-    // when the whole run succeeded, and then together; an older file of
-    // either name is replaced, never deleted first. Returns the error.
+    // composed over the clip background). Both writers are open before the
+    // frame folder is made. The GIF and the movie appear only when the whole
+    // run succeeded, and then together; an older file of either name is
+    // replaced, never deleted first. A run that fails leaves no empty folder
+    // it made. Returns the error.
     static std::optional<QString> writeClip(const QString& path, const Clip& clip);
 
     // Lowers the shared picture cache's budget to `bytes` while it lives

@@ -1,6 +1,7 @@
 #include "tools/PrototypeExporter.h"
 
 #include "platform/media/GifWriter.h"
+#include "platform/media/PictureSequence.h"
 #include "platform/solid/Renderer.h"
 #include "platform/solid/Transaction.h"
 #include "studio/GoldenFullBody.h"
@@ -9,8 +10,6 @@
 #include "tools/ExportSteps.h"
 
 #include <QDir>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -20,17 +19,9 @@ const QSize kSize(600, 480);
 constexpr double kStep = 1.0 / 24;
 
 std::optional<QString> writeStill(const QString& file, const QImage& picture) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("%1: cannot write the still: %2").arg(file, out.errorString());
-    }
-    QImageWriter writer(&out, "png");
-    if (!writer.write(picture)) {
-        out.cancelWriting();
-        return QStringLiteral("%1: cannot write the still: %2").arg(file, writer.errorString());
-    }
-    if (!out.commit()) {
-        return QStringLiteral("%1: cannot save the still: %2").arg(file, out.errorString());
+    QString error;
+    if (!media::PictureSequence::writePng(file, picture, &error)) {
+        return error;
     }
     return std::nullopt;
 }
@@ -59,7 +50,8 @@ std::optional<QString> PrototypeExporter::writeAnimation(
     const auto cannotOpen = [&](const QString& error) {
         return openFailure.isEmpty() ? error : openFailure + QStringLiteral(": ") + error;
     };
-    if (auto error = ExportSteps::prepareFolderOf(path)) {
+    OutputFolders folders;
+    if (auto error = ExportSteps::prepareFolderOf(path, folders)) {
         return cannotOpen(*error);
     }
     QString error;
@@ -108,6 +100,7 @@ std::optional<QString> PrototypeExporter::writeAnimation(
     if (!gif.finish(&error)) {
         return error;
     }
+    folders.keep();
     return std::nullopt;
 }
 

@@ -112,7 +112,8 @@ QImage TransitionReview::render() {
 }
 
 std::optional<QString> TransitionReview::write(const QString& path) {
-    if (auto error = ExportSteps::prepareFolderOf(path)) {
+    OutputFolders folders;
+    if (auto error = ExportSteps::prepareFolderOf(path, folders)) {
         return error;
     }
     const QImage sheet = render();
@@ -123,5 +124,6 @@ std::optional<QString> TransitionReview::write(const QString& path) {
     if (!media::PictureSequence::writePng(path, sheet, &error)) {
         return error;
     }
+    folders.keep();
     return std::nullopt;
 }

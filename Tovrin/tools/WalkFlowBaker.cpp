@@ -1,6 +1,8 @@
 #include "tools/WalkFlowBaker.h"
 
 #include "platform/media/OpticalFlow.h"
+#include "platform/media/OutputFile.h"
+#include "platform/media/PictureSequence.h"
 #include "studio/GoldenWalkArt.h"
 #include "studio/cutting/FlowAtlas.h"
 #include "tools/ExportSteps.h"
@@ -8,8 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <memory>
@@ -76,22 +76,23 @@ std::optional<QString> WalkFlowBaker::bake(const std::vector<QImage>& frames, co
         atlases.emplace_back(FlowAtlas::name(direction), atlas);
     }
     // Both files are written in full before either replaces an older one.
-    std::vector<std::unique_ptr<QSaveFile>> files;
+    std::vector<std::unique_ptr<media::OutputFile>> files;
     for (const auto& [name, atlas] : atlases) {
         const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-        auto file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly)) {
-            return QStringLiteral("%1: cannot write: %2").arg(path, file->errorString());
+        QString error;
+        const std::optional<QByteArray> png = media::PictureSequence::encodePng(atlas, &error);
+        if (!png) {
+            return QStringLiteral("%1: %2").arg(path, error);
         }
-        QImageWriter writer(file.get(), "png");
-        if (!writer.write(atlas)) {
-            return QStringLiteral("%1: cannot write the PNG: %2").arg(path, writer.errorString());
+        auto file = std::make_unique<media::OutputFile>(path);
+        if (!file->open() || !file->write(png->constData(), png->size())) {
+            return QStringLiteral("%1: cannot write: %2").arg(path, file->errorString());
         }
         files.push_back(std::move(file));
     }
     for (const auto& file : files) {
         if (!file->commit()) {
-            return QStringLiteral("%1: cannot save: %2").arg(file->fileName(), file->errorString());
+            return QStringLiteral("%1: cannot save: %2").arg(file->path(), file->errorString());
         }
     }
     return std::nullopt;

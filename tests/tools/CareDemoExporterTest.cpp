@@ -116,8 +116,11 @@ TEST(CareDemoExporter, FailuresLeaveNoFile) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString path = dir.filePath("blocker/meal.gif");
-    EXPECT_EQ(CareDemoExporter::record(PetMotion::eat, path),
-              QString("Cannot create animation preview"));
+    // The exporter's words, then why.
+    const std::optional<QString> error = CareDemoExporter::record(PetMotion::eat, path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->startsWith("Cannot create animation preview: ")) << error->toStdString();
+    EXPECT_TRUE(error->contains(dir.filePath("blocker"))) << error->toStdString();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EXIT(exportCareDemo(PetMotion::eat, path), testing::ExitedWithCode(1),
                 "Cannot create animation preview");

@@ -102,6 +102,13 @@ TEST(SwitchTable, PicksTheFirstRowWithItsArguments) {
             EXPECT_EQ(command->action, c.expected.action);
             EXPECT_EQ(command->path, c.expected.path);
             EXPECT_EQ(command->kind, c.expected.kind_);
+            // Where the path stands, for checking the bytes it came from.
+            if (command->path.isEmpty()) {
+                EXPECT_EQ(command->pathIndex, -1);
+            } else {
+                ASSERT_GE(command->pathIndex, 1);
+                EXPECT_EQ(shown.value(command->pathIndex - 1), command->path);
+            }
             break;
         }
         case Expected::desktop:

@@ -20,46 +20,6 @@ double steadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-// After a frame where nearly every redrawn pixel changed, the frames that
-// send all they redrew without comparing, before comparing again.
-constexpr int framesBetweenLooks = 7;
-
-// The smallest rectangle of `area` outside which `a` and `b` hold the same
-// pixels (both premultiplied ARGB32 of one size); empty when they are equal.
-QRect differingPixels(const QImage& a, const QImage& b, const QRect& area) {
-    const int width = area.width();
-    int top = -1;
-    int bottom = -1;
-    int left = width; // columns relative to area.left()
-    int right = -1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* rowA = reinterpret_cast<const quint32*>(a.constScanLine(y)) + area.left();
-        const auto* rowB = reinterpret_cast<const quint32*>(b.constScanLine(y)) + area.left();
-        if (std::memcmp(rowA, rowB, static_cast<size_t>(width) * 4) == 0) {
-            continue;
-        }
-        if (top < 0) {
-            top = y;
-        }
-        bottom = y;
-        // Only columns outside the extent found so far need looking at.
-        int l = 0;
-        while (l < left && rowA[l] == rowB[l]) {
-            ++l;
-        }
-        left = std::min(left, l);
-        int r = width - 1;
-        while (r > right && rowA[r] == rowB[r]) {
-            --r;
-        }
-        right = std::max(right, r);
-    }
-    if (top < 0) {
-        return QRect();
-    }
-    return QRect(QPoint(area.left() + left, top), QPoint(area.left() + right, bottom));
-}
 } // namespace
 
 SceneView::SceneView(QWidget* parent) : QWidget(parent), m_clock(steadySeconds) {
@@ -288,9 +248,6 @@ void SceneView::renderBuffer(std::optional<QRect> clear) {
         clear.reset();
     }
     m_frameBuffer.setDevicePixelRatio(1); // drawn in device pixels ...
-    if (!clear) {
-        m_shownValid = false;
-    }
     if (clear) {
         // Only what the last picture drew needs clearing: the rest is clear already.
         const QRect area = clear->intersected(m_frameBuffer.rect());
@@ -321,35 +278,9 @@ void SceneView::requestRepaint(bool full) {
         QWidget::update();
         return;
     }
-    // The last picture, kept to see which of the redrawn pixels really
-    // changed: a frame redraws everything the pet covers, though often only
-    // part of it moved (a blink, a tail). Sending only the rectangle around
-    // what changed spares the display server, and a compositor, the rest.
-    const bool look = m_framesUntilLook == 0;
-    if (look && (!m_shownValid || m_shown.size() != m_frameBuffer.size())) {
-        m_shown = m_frameBuffer.copy();
-        m_shownValid = true;
-    }
     const QRect before = m_bufferTouched;
     renderBuffer(before);
-    const QRect redrawn = (before | m_bufferTouched).intersected(m_frameBuffer.rect());
-    QRect changed = redrawn;
-    if (look) {
-        changed = differingPixels(m_shown, m_frameBuffer, redrawn);
-        for (int y = changed.top(); y <= changed.bottom(); ++y) {
-            std::memcpy(m_shown.scanLine(y) + changed.left() * 4,
-                        m_frameBuffer.constScanLine(y) + changed.left() * 4,
-                        static_cast<size_t>(changed.width()) * 4);
-        }
-        // Where nearly all of it changed (a pet breathing from ears to
-        // paws), looking costs more than it spares: look again a few frames
-        // later.
-        const auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
-        m_framesUntilLook = area(changed) * 10 >= area(redrawn) * 9 ? framesBetweenLooks : 0;
-    } else {
-        --m_framesUntilLook;
-        m_shownValid = false;
-    }
+    const QRect changed = before | m_bufferTouched;
     if (changed.isEmpty()) {
         return;
     }

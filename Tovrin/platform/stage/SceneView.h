@@ -20,8 +20,7 @@ namespace stage {
 // if the draw list's signature changed since the last painted frame, so a
 // still scene costs no drawing. The picture is kept between frames: on a
 // clear background a new frame clears and redraws only the pixels the last
-// and the new picture cover, and of those only the rectangle around the
-// pixels that differ from the last frame reaches the screen. Pausing stops
+// and the new picture cover, and only those reach the screen. Pausing stops
 // the frames (no update, no repaint) until resumed.
 //
 // Frames run only while they can be seen: the timer stops while the view is
@@ -140,12 +139,6 @@ private:
     QImage m_frameBuffer;
     QRect m_bufferTouched;
     bool m_bufferValid = false;
-    // A copy of the kept picture as the last frame left it, to find the
-    // pixels the next frame changes; made again after a full redraw or
-    // frames that did not compare.
-    QImage m_shown;
-    bool m_shownValid = false;
-    int m_framesUntilLook = 0;
 };
 
 } // namespace stage

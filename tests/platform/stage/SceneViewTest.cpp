@@ -317,65 +317,6 @@ TEST_F(SceneViewTest, ChangedPixelsGoStraightToAPresenterAndTheScreenKeepsUp) {
     EXPECT_EQ(shown, view.renderCurrentFrame());
 }
 
-TEST_F(SceneViewTest, OnlyTheRectangleAroundThePixelsThatChangedIsSent) {
-    // A large still picture, redrawn with every frame, under a small one that
-    // fades in and out: only the small one's pixels differ between frames.
-    auto scene = filledScene(Qt::transparent);
-    scene->addChild(solidSprite(Qt::blue, 60, 40, {50, 40}));
-    auto blink = solidSprite(Qt::red, 4, 4, {30, 30}, {0, 0});
-    scene->addChild(blink);
-    view.presentScene(scene);
-    view.show();
-    QImage screen;
-    std::vector<QRect> sent;
-    view.setDirectPresenter([&](const QImage& picture, const QRect& changed) {
-        QPainter p(&screen);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(changed.topLeft(), picture, changed);
-        sent.push_back(changed);
-        return true;
-    });
-    const QRect blinkPixels(30, 80 - 34, 4, 4);
-    double alpha = 1;
-    // Each step must show what a fresh picture of the scene shows.
-    const auto step = [&] {
-        alpha = alpha == 1 ? 0.5 : 1;
-        blink->setAlpha(alpha);
-        view.frame();
-        QCoreApplication::processEvents();
-        if (sent.empty()) { // painted whole
-            screen = view.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        }
-        EXPECT_EQ(screen, view.renderCurrentFrame());
-    };
-    struct Case {
-        const char* what;
-        std::function<void()> before;
-        bool whole; // the frame after it goes through a paint of the whole view
-    };
-    const Case cases[] = {
-        {"first frame", [] {}, true},
-        {"a small change", [] {}, false},
-        {"and another", [] {}, false},
-        {"after a resize", [&] { view.resize(110, 80); }, true},
-        {"a small change after it", [] {}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.before();
-        sent.clear();
-        const int paints = view.paintCount();
-        step();
-        if (c.whole) {
-            EXPECT_TRUE(sent.empty());
-            EXPECT_GT(view.paintCount(), paints);
-        } else {
-            EXPECT_EQ(sent, std::vector<QRect>{blinkPixels});
-            EXPECT_EQ(view.paintCount(), paints);
-        }
-    }
-}
-
 TEST(SceneViewCompositionTest, AViewInsideAWindowShowsWhatLiesBeneathItsTransparentParts) {
     QWidget window;
     window.setAutoFillBackground(true);

@@ -3,6 +3,7 @@
 #include "platform/desktop/LargeImage.h"
 #include "scene/FrameSources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -75,7 +76,17 @@ RoomPictures::~RoomPictures() {
 
 RoomPictures& RoomPictures::shared() {
     static RoomPictures rooms([](const QString& name) { return roomImage(name); });
-    static const bool ahead = (rooms.setPreparesAhead(true), true);
+    static const bool ahead = [] {
+        rooms.setPreparesAhead(true);
+        // A room being prepared may be inside Qt's image scaling, which uses
+        // a thread pool that goes with the application object: finish before
+        // it does, not at exit, when that pool is gone.
+        qAddPostRoutine([] {
+            rooms.m_ahead.clear();
+            rooms.m_ahead.waitForDone();
+        });
+        return true;
+    }();
     (void)ahead;
     return rooms;
 }

@@ -207,14 +207,31 @@ void stopPenguins(QProcess* penguins) {
 // The first window starts once launch and its preloads are done; a settled
 // window (when `settled` is given) starts two minutes later, once the pet's
 // automatic clips have each played and been kept at display size.
-CpuFigure idleOfRealApp(const QString& breed, int seconds, CpuFigure* settled = nullptr) {
-    Home home(breed);
+// The real fennow with the breed's companion, beside xpenguins, once launch,
+// preloads and the first clips have settled; both end with it.
+struct IdleRun {
+    Home home;
     QProcess fennow;
-    fennow.setProcessEnvironment(home.environment());
-    fennow.start(fennowPath(), {});
-    fennow.waitForStarted(10000);
-    QProcess* penguins = startPenguins();
-    wait(8000); // launch, preloads and the first clips settle
+    QProcess* penguins = nullptr;
+
+    explicit IdleRun(const QString& breed) : home(breed) {
+        fennow.setProcessEnvironment(home.environment());
+        fennow.start(fennowPath(), {});
+        fennow.waitForStarted(10000);
+        penguins = startPenguins();
+        wait(8000);
+    }
+    ~IdleRun() {
+        stopPenguins(penguins);
+        fennow.kill();
+        fennow.waitForFinished(5000);
+    }
+};
+
+CpuFigure idleOfRealApp(const QString& breed, int seconds, CpuFigure* settled = nullptr) {
+    IdleRun run(breed);
+    QProcess& fennow = run.fennow;
+    QProcess* penguins = run.penguins;
     const double app0 = processCpuSeconds(fennow.processId());
     const double peng0 = penguins ? processCpuSeconds(penguins->processId()) : 0;
     wait(seconds * 1000);
@@ -233,9 +250,6 @@ CpuFigure idleOfRealApp(const QString& breed, int seconds, CpuFigure* settled = 
             settled->penguins = (processCpuSeconds(penguins->processId()) - peng1) / seconds * 100;
         }
     }
-    stopPenguins(penguins);
-    fennow.kill();
-    fennow.waitForFinished(5000);
     return figure;
 }
 
@@ -287,13 +301,8 @@ CompositedFigure idleComposited(int seconds, bool composited) {
         }
         wait(1000); // it takes the screen over before the panel appears
     }
-    Home home(QStringLiteral("golden"));
-    QProcess fennow;
-    fennow.setProcessEnvironment(home.environment());
-    fennow.start(fennowPath(), {});
-    fennow.waitForStarted(10000);
-    QProcess* penguins = startPenguins();
-    wait(8000); // launch, preloads and the first clips settle
+    IdleRun run(QStringLiteral("golden"));
+    QProcess& fennow = run.fennow;
     const qint64 server = displayServerPid();
     const double app0 = processCpuSeconds(fennow.processId());
     const double comp0 = composited ? processCpuSeconds(compositor.processId()) : 0;
@@ -306,9 +315,6 @@ CompositedFigure idleComposited(int seconds, bool composited) {
     if (server) {
         figure.server = (processCpuSeconds(server) - server0) / seconds * 100;
     }
-    stopPenguins(penguins);
-    fennow.kill();
-    fennow.waitForFinished(5000);
     if (composited) {
         compositor.kill();
         compositor.waitForFinished(5000);

@@ -388,9 +388,15 @@ void AppDelegate::tick() {
     }
     lastTickAt_ = env_.monotonic();
     LivingPetScene& scene = *pet_->scene();
-    const bool notify = !hidden_ && scene.motion == PetMotion::idle && pet_->showsPetScene();
-    if (store_->checkHungerSlot(notify)) {
-        scene.react(PetMotion::hungry);
+    // Hunger moments last a whole minute: one look each second of the wall
+    // clock finds them, and spares reading the system's zone at every frame.
+    const double second = std::floor(env_.store.clock().unixSeconds());
+    if (second != lastHungerCheckSecond_) {
+        lastHungerCheckSecond_ = second;
+        const bool notify = !hidden_ && scene.motion == PetMotion::idle && pet_->showsPetScene();
+        if (store_->checkHungerSlot(notify)) {
+            scene.react(PetMotion::hungry);
+        }
     }
     if (hidden_ || !store_->companion()) {
         return;

@@ -220,6 +220,7 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QTimer timer_;
     double lastTickAt_ = -1;
+    double lastHungerCheckSecond_ = -1;
     double nextPointerCheckAt_ = 0;
     bool hidden_ = false;
     bool dragging_ = false;

@@ -139,10 +139,15 @@ void SceneView::timerFrame() {
         restartTimer();
         return;
     }
-    const bool outOfSight = visibleRegion().isEmpty();
-    if (outOfSight != m_outOfSight) {
-        m_outOfSight = outOfSight;
-        restartTimer();
+    // The visible region costs more than the rest of a still frame, so in
+    // sight it is looked at a few times a second, not at every frame.
+    if (m_outOfSight || --m_framesToSightCheck <= 0) {
+        m_framesToSightCheck = framesBetweenSightChecks;
+        const bool outOfSight = visibleRegion().isEmpty();
+        if (outOfSight != m_outOfSight) {
+            m_outOfSight = outOfSight;
+            restartTimer();
+        }
     }
     if (m_outOfSight) {
         noteStopped();
@@ -180,21 +185,23 @@ void SceneView::frame() {
     ScenePtr scene = m_scene;
     syncSceneSize(*scene);
     scene->update(t);
-    const uint64_t signature = currentSignature();
+    // Read once a frame: asking the widget walks to its screen each time.
+    const qreal dpr = devicePixelRatioF();
+    const uint64_t signature = currentSignature(dpr);
     if (m_dirty || signature != m_lastSignature) {
         m_lastSignature = signature;
         const bool full = m_dirty;
         m_dirty = false;
         ++m_repaintRequests;
-        requestRepaint(full);
+        requestRepaint(full, dpr);
     }
     emit frameAdvanced(t);
 }
 
-uint64_t SceneView::currentSignature() const {
+uint64_t SceneView::currentSignature(qreal dpr) const {
     uint64_t s = m_scene ? Renderer::signature(*m_scene) : 0;
     // The widget's pixel grid: a move to a screen of another pixel ratio repaints.
-    s = s * 31 + static_cast<uint64_t>(std::llround(devicePixelRatioF() * 1000));
+    s = s * 31 + static_cast<uint64_t>(std::llround(dpr * 1000));
     s = s * 31 + static_cast<uint64_t>(width()) * 65536 + static_cast<uint64_t>(height());
     if (m_outgoing) {
         s = s * 31 + Renderer::signature(*m_outgoing);
@@ -234,15 +241,13 @@ QImage SceneView::renderCurrentFrame() const {
     return picture;
 }
 
-QSize SceneView::pixelSize() const {
-    const qreal dpr = devicePixelRatioF();
+QSize SceneView::pixelSize(qreal dpr) const {
     return QSize(static_cast<int>(std::lround(width() * dpr)),
                  static_cast<int>(std::lround(height() * dpr)));
 }
 
-void SceneView::renderBuffer(std::optional<QRect> clear) {
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels = pixelSize();
+void SceneView::renderBuffer(std::optional<QRect> clear, qreal dpr) {
+    const QSize pixels = pixelSize(dpr);
     if (m_frameBuffer.size() != pixels) {
         m_frameBuffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         clear.reset();
@@ -266,12 +271,12 @@ void SceneView::renderBuffer(std::optional<QRect> clear) {
     m_bufferValid = true;
 }
 
-void SceneView::requestRepaint(bool full) {
+void SceneView::requestRepaint(bool full, qreal dpr) {
     // A clear background with a picture from the last frame: only the pixels
     // the last and the new picture cover change, so only they are cleared,
     // drawn, copied and sent to the screen.
     const bool partial = !full && !m_outgoing && m_scene && m_bufferValid &&
-                         m_frameBuffer.size() == pixelSize() &&
+                         m_frameBuffer.size() == pixelSize(dpr) &&
                          m_scene->backgroundColor().alpha() == 0;
     if (!partial) {
         m_bufferValid = false;
@@ -279,7 +284,7 @@ void SceneView::requestRepaint(bool full) {
         return;
     }
     const QRect before = m_bufferTouched;
-    renderBuffer(before);
+    renderBuffer(before, dpr);
     const QRect changed = before | m_bufferTouched;
     if (changed.isEmpty()) {
         return;
@@ -288,7 +293,6 @@ void SceneView::requestRepaint(bool full) {
         ++m_directFrames;
         return;
     }
-    const qreal dpr = devicePixelRatioF();
     QWidget::update(
         QRectF(changed.x() / dpr, changed.y() / dpr, changed.width() / dpr, changed.height() / dpr)
             .toAlignedRect());
@@ -307,15 +311,15 @@ void SceneView::paintEvent(QPaintEvent* event) {
         painter.drawImage(QPointF(0, 0), renderCurrentFrame());
         return;
     }
-    if (pixelSize().isEmpty()) {
+    const qreal dpr = devicePixelRatioF();
+    if (pixelSize(dpr).isEmpty()) {
         return;
     }
-    if (!m_bufferValid || m_frameBuffer.size() != pixelSize()) {
-        renderBuffer(std::nullopt);
+    if (!m_bufferValid || m_frameBuffer.size() != pixelSize(dpr)) {
+        renderBuffer(std::nullopt, dpr);
     }
     // The picture is ready: the exposed part is copied from it.
     const QRect area = event->rect();
-    const qreal dpr = devicePixelRatioF();
     painter.drawImage(
         QRectF(area), m_frameBuffer,
         QRectF(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr));
@@ -335,6 +339,7 @@ void SceneView::resizeEvent(QResizeEvent* event) {
 void SceneView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_outOfSight = false;
+    m_framesToSightCheck = 0;
     m_dirty = true;
     restartTimer();
 }

@@ -105,12 +105,12 @@ protected:
 
 private:
     void syncSceneSize(Scene& scene);
-    QSize pixelSize() const;
+    QSize pixelSize(qreal dpr) const;
     // Draws the scene into the kept picture; `clear`: only that part needs
     // clearing first (else all of it).
-    void renderBuffer(std::optional<QRect> clear);
-    void requestRepaint(bool full);
-    uint64_t currentSignature() const;
+    void renderBuffer(std::optional<QRect> clear, qreal dpr);
+    void requestRepaint(bool full, qreal dpr);
+    uint64_t currentSignature(qreal dpr) const;
     double fadeProgress() const;
     void restartTimer();
     void timerFrame();
@@ -135,6 +135,8 @@ private:
     // True after frames stopped for any reason, until the scene was told.
     bool m_stopped = true;
     bool m_outOfSight = false;
+    static constexpr int framesBetweenSightChecks = 6;
+    int m_framesToSightCheck = 0;
     // The last picture drawn, kept between frames, and the pixels it covers.
     QImage m_frameBuffer;
     QRect m_bufferTouched;

@@ -224,6 +224,9 @@ Household PetStore::recovered(Household household) {
 }
 
 Household PetStore::pauseStorage() {
+    // The pet's data is only in the damaged file: nothing may rewrite it
+    // without the pet, or the next start would begin a new household.
+    environment_.settings->keepFileAsFound();
     storageNotice_ = unreadableNotice;
     emit changed(Field::storageNotice);
     return Household();

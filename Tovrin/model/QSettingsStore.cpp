@@ -7,9 +7,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
+#include <mutex>
+
 namespace {
+
+// The damaged files kept as found, by every store of them in this process:
+// the updater and the preferences open stores of their own on the same file.
+std::mutex keptFilesMutex;
+QSet<QString>& keptFiles() {
+    static QSet<QString> files;
+    return files;
+}
 
 bool isWrittenWhole(QSaveFile& file, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
@@ -113,17 +124,37 @@ void QSettingsStore::inspect() {
 // An INI file keeps only text: byte arrays come back as byte arrays, but
 // integers and Booleans come back as their text, which the typed reads accept.
 QVariant QSettingsStore::stored(const QString& key) const {
-    if (condition_ == Condition::unreadable) {
+    if (condition_ == Condition::unreadable || (pending_.contains(key) && keptAsFound())) {
         return pending_.value(key);
     }
     return settings_->value(key);
 }
 
 bool QSettingsStore::contains(const QString& key) const {
-    if (condition_ == Condition::unreadable) {
+    if (condition_ == Condition::unreadable || (pending_.contains(key) && keptAsFound())) {
         return pending_.value(key).isValid();
     }
     return settings_->contains(key);
+}
+
+void QSettingsStore::keepFileAsFound() {
+    if (condition_ != Condition::damaged) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(keptFilesMutex);
+    keptFiles().insert(QFileInfo(file_).absoluteFilePath());
+}
+
+bool QSettingsStore::keptAsFound() const {
+    if (condition_ != Condition::damaged) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(keptFilesMutex);
+    return keptFiles().contains(QFileInfo(file_).absoluteFilePath());
+}
+
+bool QSettingsStore::leavesFileAlone() const {
+    return condition_ == Condition::unreadable || keptAsFound();
 }
 
 std::optional<QByteArray> QSettingsStore::damagedText() const {
@@ -134,9 +165,9 @@ std::optional<QByteArray> QSettingsStore::damagedText() const {
 void QSettingsStore::write(const QString& key, const QVariant& value) {
     pending_[key] = value;
     // A QSettings object writes its changes out by itself (from the event
-    // loop, when it goes): changes to a file that could not be read must
+    // loop, when it goes): changes to a file that must be left alone must
     // never reach one.
-    if (condition_ == Condition::unreadable) {
+    if (leavesFileAlone()) {
         return;
     }
     if (value.isValid()) {
@@ -197,7 +228,7 @@ bool QSettingsStore::holdsPending() const {
 }
 
 bool QSettingsStore::sync() {
-    if (condition_ == Condition::unreadable) {
+    if (leavesFileAlone()) {
         return false;
     }
     // Writes through a temporary file and a rename, never in place.
@@ -240,7 +271,7 @@ std::optional<QByteArray> QSettingsStore::sideCopy(const QString& key) const {
 }
 
 bool QSettingsStore::setSideCopy(const QString& key, const QByteArray& value) {
-    if (condition_ == Condition::unreadable) {
+    if (leavesFileAlone()) {
         return false;
     }
     QSaveFile file(sideCopyFileName(key));

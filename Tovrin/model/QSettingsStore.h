@@ -35,6 +35,8 @@ public:
     bool sync() override;
 
     Condition condition() const override { return condition_; }
+    // A damaged file only; call it before anything is written to this store.
+    void keepFileAsFound() override;
     // In "<settings file's name without its extension>.<key>" beside it.
     std::optional<QByteArray> sideCopy(const QString& key) const override;
     bool setSideCopy(const QString& key, const QByteArray& value) override;
@@ -52,6 +54,9 @@ private:
     std::unique_ptr<QSettings> open() const;
     void inspect();
     void write(const QString& key, const QVariant& value);
+    // Whether nothing may reach the file: unreadable, or kept as found.
+    bool leavesFileAlone() const;
+    bool keptAsFound() const;
     void replayPending();
     bool holdsPending() const;
 

@@ -41,6 +41,11 @@ public:
         unreadable, // there but not readable: nothing is written to it, sync() fails
     };
     virtual Condition condition() const { return Condition::sound; }
+    // Keeps a damaged file exactly as it was found, from now on and for every
+    // store of that file in this process: changes stay in memory and sync()
+    // fails. For a household that could not be read back from it, so that the
+    // next start finds it again instead of a file rewritten without it.
+    virtual void keepFileAsFound() {}
     // A data value read from a damaged file's own text line by line, where the
     // file's reader lost or mangled it; nothing for a file that read whole.
     std::optional<QByteArray> salvagedData(const QString& key) const;

@@ -180,6 +180,15 @@ TEST(DamagedSettings, TheHouseholdIsNeverLost) {
             EXPECT_TRUE(launch.paused);
             break;
         }
+        if (row.loads == Loads::paused) {
+            // Nothing was written to the damaged file, by the store or by the
+            // updater's store of its own: the next start finds the pet's data
+            // where it was, and waits again rather than beginning anew.
+            EXPECT_EQ(readFile(saved.path), damaged);
+            const SavedSettings::Launch next = saved.launch();
+            EXPECT_TRUE(next.paused);
+            EXPECT_EQ(readFile(saved.path), damaged);
+        }
         if (row.loads == Loads::asSaved || row.loads == Loads::recovered) {
             // The household is back in the file and in its copy of its own:
             // the next start reads it as saved.
